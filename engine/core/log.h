@@ -1,0 +1,53 @@
+#pragma once
+// The engine's log: three levels, an optional context object, and listeners so the
+// runner can print as it happens and tests can read what was logged.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+enum class LogType { Info, Warning, Error };
+
+struct LogRecord {
+  int frame = 0;
+  double time = 0.0;
+  LogType type = LogType::Info;
+  std::string text;
+  std::string context;  // name of the context object, empty without one
+};
+
+const char* LogTypeName(LogType type);
+
+class Log {
+ public:
+  using Listener = std::function<void(const LogRecord&)>;
+  static void Write(LogType type, const std::string& text, const Object* context = nullptr);
+  static const std::vector<LogRecord>& records();
+  static void Clear();
+  // Returns an id for RemoveListener.
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+  // Whether any record of the type contains the text; for tests.
+  static bool Contains(LogType type, const std::string& text);
+};
+
+class Debug {
+ public:
+  static void Log(const std::string& text, const Object* context = nullptr) {
+    engine::Log::Write(LogType::Info, text, context);
+  }
+  static void LogWarning(const std::string& text, const Object* context = nullptr) {
+    engine::Log::Write(LogType::Warning, text, context);
+  }
+  static void LogError(const std::string& text, const Object* context = nullptr) {
+    engine::Log::Write(LogType::Error, text, context);
+  }
+  static void LogException(const std::exception& e, const Object* context = nullptr) {
+    engine::Log::Write(LogType::Error, e.what(), context);
+  }
+};
+
+}  // namespace engine

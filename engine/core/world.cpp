@@ -1,0 +1,779 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+std::vector<World::ServiceFactory>& Factories() {
+  static std::vector<World::ServiceFactory> f;
+  return f;
+}
+std::vector<std::function<void()>>& StaticResets() {
+  static std::vector<std::function<void()>> r;
+  return r;
+}
+
+enum RoutinePhase { kPhaseFixed, kPhaseUpdate, kPhaseEndOfFrame };
+
+void LogFailure(const Object* context, const char* what) {
+  Debug::LogError(what, context && context->alive() ? context : nullptr);
+}
+}  // namespace
+
+struct World::Routine {
+  uint64_t id = 0;
+  Ref<MonoBehaviour> owner;
+  const GameObject* ownerObject = nullptr;
+  std::string name;
+  std::vector<IEnumerator> stack;
+  WaitKind wait = WaitKind::NextFrame;
+  double until = 0;
+  std::function<bool()> predicate;
+  uint64_t waitOn = 0;
+  int setFrame = 0;
+  uint64_t setFixedStep = 0;
+  bool stopped = false;
+  bool finished = false;
+  bool running = false;
+  bool done() const { return stopped || finished; }
+};
+
+struct World::InvokeEntry {
+  Ref<MonoBehaviour> owner;
+  const MonoBehaviour* ownerPtr = nullptr;
+  std::string name;
+  double due = 0;
+  double repeat = -1;
+  bool cancelled = false;
+};
+
+namespace {
+uint64_t g_fixedStep = 0;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+World& World::Current() {
+  if (!g_current) throw InvalidOperationException("no world is running");
+  return *g_current;
+}
+
+void World::AddServiceFactory(ServiceFactory factory) { Factories().push_back(std::move(factory)); }
+
+void World::RegisterStaticReset(std::function<void()> reset) {
+  StaticResets().push_back(std::move(reset));
+}
+
+void World::Guard(const Object* context, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    LogFailure(context, e.what());
+  } catch (...) {
+    LogFailure(context, "unknown exception");
+  }
+}
+
+World::World(WorldOptions options) : options_(options) {
+  previous_ = g_current;
+  g_current = this;
+  TimeState::Reset();
+  Log::Clear();
+  Random::InitState(options_.seed);
+  g_fixedStep = 0;
+  for (auto& reset : StaticResets()) reset();
+  SceneRecord& first = CreateScene("Untitled", -1);
+  first.isLoaded = true;
+  activeScene_ = first.handle;
+  for (auto& f : Factories())
+    if (auto s = f(*this)) services_.push_back(std::move(s));
+}
+
+World::~World() {
+  // Everything goes with its messages, as when the game ends.
+  for (auto& g : objects_)
+    if (g && g->alive() && !g->ParentObject()) DestroyObjectNow(*g);
+  for (auto& a : assets_)
+    if (a->alive()) DestroyObjectNow(*a);
+  routines_.clear();
+  invokes_.clear();
+  pendingStarts_.clear();
+  pendingDestroy_.clear();
+  for (auto& t : timedDestroys_) ObjectHandle::Release(t.handle);
+  timedDestroys_.clear();
+  for (auto& l : lists_) l.clear();
+  componentGraveyard_.clear();
+  graveyard_.clear();
+  objects_.clear();
+  assets_.clear();
+  services_.clear();
+  g_current = previous_;
+}
+
+// ---- scenes -------------------------------------------------------------------------
+
+SceneRecord& World::CreateScene(const std::string& name, int buildIndex) {
+  SceneRecord r;
+  r.handle = nextSceneHandle_++;
+  r.name = name;
+  r.buildIndex = buildIndex;
+  scenes_.push_back(r);
+  return scenes_.back();
+}
+
+const SceneRecord* World::FindScene(int handle) const {
+  for (auto& s : scenes_)
+    if (s.handle == handle) return &s;
+  return nullptr;
+}
+
+std::vector<Ref<GameObject>> World::RootObjects(int sceneHandle) const {
+  std::vector<Ref<GameObject>> out;
+  for (auto& g : objects_)
+    if (g && g->alive() && !g->staged() && g->sceneHandle_ == sceneHandle && !g->ParentObject())
+      out.emplace_back(g.get());
+  return out;
+}
+
+void World::UnloadSceneObjects() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* g = objects_[i].get();
+    if (g && g->alive() && !g->staged() && !g->ParentObject() && g->sceneHandle_ != ddolScene_)
+      DestroyObjectNow(*g);
+  }
+  std::erase_if(scenes_, [&](const SceneRecord& s) { return s.handle != ddolScene_; });
+}
+
+void World::DontDestroyOnLoad(GameObject& go) {
+  if (go.ParentObject()) {
+    Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", &go);
+    return;
+  }
+  if (!ddolScene_) {
+    SceneRecord& r = CreateScene("DontDestroyOnLoad", -1);
+    r.isLoaded = true;
+    ddolScene_ = r.handle;
+  }
+  go.VisitHierarchy(true, [&](const GameObject& g) {
+    const_cast<GameObject&>(g).sceneHandle_ = ddolScene_;
+    return true;
+  });
+}
+
+// ---- objects and lifecycle ------------------------------------------------------------
+
+GameObject* World::CreateGameObject(const std::string& name, bool staged) {
+  auto go = std::unique_ptr<GameObject>(new GameObject());
+  go->set_name(name);
+  go->sceneHandle_ = activeScene_;
+  go->staged_ = staged;
+  go->creationOrder_ = creationCounter_++;
+  auto* t = new Transform();
+  t->gameObject_ = go.get();
+  t->awoken_ = true;
+  go->components_.emplace_back(t);
+  go->transform_ = t;
+  go->activeInHierarchy_ = !staged && go->activeSelf_;
+  go->slot_ = objects_.size();
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  return raw;
+}
+
+Object* World::AdoptAsset(std::unique_ptr<Object> asset) {
+  Object* raw = asset.get();
+  assets_.push_back(std::move(asset));
+  return raw;
+}
+
+void World::CommitStaged(GameObject& root) {
+  root.VisitHierarchy(true, [&](const GameObject& g) {
+    const_cast<GameObject&>(g).staged_ = false;
+    return true;
+  });
+  ActivationChanged(root);
+}
+
+void World::DiscardStaged(GameObject& root) {
+  std::vector<GameObject*> tree;
+  root.VisitHierarchy(true, [&](const GameObject& g) {
+    tree.push_back(const_cast<GameObject*>(&g));
+    return true;
+  });
+  if (root.transform_->parent_) root.transform_->Attach(nullptr, -1);
+  for (GameObject* g : tree) {
+    for (auto& c : g->components_) c->MarkDead();
+    g->MarkDead();
+    graveyard_.push_back(std::move(objects_[g->slot_]));
+  }
+}
+
+void World::ComponentAdded(Component& c) {
+  GameObject* go = c.gameObjectPtr();
+  if (!go->activeInHierarchy_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Guard(&c, [&] { c.LifecycleAwake(); });
+  }
+  if (c.alive() && go->activeInHierarchy_ && c.EnabledSelf() && !c.enabledActive_) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+  c.enabledActive_ = true;
+  Guard(&c, [&] { c.LifecycleEnable(); });
+  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c); mb && mb->alive() && !mb->started_) QueueStart(*mb);
+}
+
+void World::DisableComponent(Component& c) {
+  c.enabledActive_ = false;
+  Guard(&c, [&] { c.LifecycleDisable(); });
+}
+
+void World::BehaviourEnabledChanged(Behaviour& b) {
+  GameObject* go = b.gameObjectPtr();
+  if (go->staged_ || !go->activeInHierarchy_) return;
+  if (b.enabled() && !b.enabledActive_) {
+    if (!b.awoken_) {
+      b.awoken_ = true;
+      Guard(&b, [&] { b.LifecycleAwake(); });
+    }
+    if (b.alive() && b.enabled() && !b.enabledActive_) EnableComponent(b);
+  } else if (!b.enabled() && b.enabledActive_) {
+    DisableComponent(b);
+  }
+}
+
+void World::ActivationChanged(GameObject& root) {
+  // Set the whole subtree's state first, then send messages: a callback sees its
+  // neighbours already in their new state, as in the engine.
+  std::vector<std::pair<Ref<GameObject>, bool>> changed;
+  auto visit = [&](auto&& self, GameObject& g, bool parentActive) -> void {
+    bool now = !g.staged_ && g.activeSelf_ && parentActive;
+    if (now != g.activeInHierarchy_) {
+      g.activeInHierarchy_ = now;
+      changed.emplace_back(Ref<GameObject>(&g), now);
+    }
+    for (Transform* c : g.transform_->children_) self(self, *c->gameObjectPtr(), now);
+  };
+  GameObject* parent = root.ParentObject();
+  visit(visit, root, parent ? parent->activeInHierarchy_ : true);
+  for (auto& [ref, active] : changed) {
+    GameObject* g = ref.get();
+    if (!g || g->activeInHierarchy_ != active) continue;
+    std::vector<Ref<Component>> comps = g->GetAllComponents();
+    if (active) {
+      for (auto& c : comps) {
+        if (!c || !g->activeInHierarchy_) continue;
+        if (!c->awoken_) {
+          c->awoken_ = true;
+          Component* cp = c.get();
+          Guard(cp, [&] { cp->LifecycleAwake(); });
+        }
+        if (c && g->activeInHierarchy_ && c->EnabledSelf() && !c->enabledActive_) EnableComponent(*c);
+      }
+    } else {
+      for (auto& c : comps)
+        if (c && c->enabledActive_) DisableComponent(*c);
+      StopCoroutinesOf(*g);
+    }
+  }
+}
+
+void World::QueueStart(MonoBehaviour& b) {
+  if (b.startQueued_) return;
+  b.startQueued_ = true;
+  pendingStarts_.emplace_back(&b);
+}
+
+void World::RunStarts() {
+  if (pendingStarts_.empty()) return;
+  auto batch = std::move(pendingStarts_);
+  pendingStarts_.clear();
+  for (auto& r : batch) {
+    MonoBehaviour* b = r.get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    Guard(b, [&] { b->Start(); });
+    if (b->alive()) AddToUpdateLists(*b);
+  }
+}
+
+void World::AddToUpdateLists(MonoBehaviour& b) {
+  unsigned cb = b.GetType().callbacks;
+  const unsigned flags[3] = {kCbUpdate, kCbLateUpdate, kCbFixedUpdate};
+  for (int i = 0; i < 3; ++i)
+    if ((cb & flags[i]) && b.updateSlot_[i] < 0) {
+      b.updateSlot_[i] = static_cast<int>(lists_[i].size());
+      lists_[i].push_back(&b);
+    }
+}
+
+void World::RemoveFromUpdateLists(MonoBehaviour& b) {
+  for (int i = 0; i < 3; ++i)
+    if (b.updateSlot_[i] >= 0) {
+      lists_[i][static_cast<size_t>(b.updateSlot_[i])] = nullptr;
+      b.updateSlot_[i] = -1;
+      listsDirty_ = true;
+    }
+}
+
+void World::RunUpdateList(UpdateList which) {
+  auto& list = lists_[which];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    MonoBehaviour* b = list[i];
+    if (!b || !b->enabled() || !b->gameObjectPtr()->activeInHierarchy()) continue;
+    try {
+      switch (which) {
+        case kUpdate: b->Update(); break;
+        case kLateUpdate: b->LateUpdate(); break;
+        case kFixedUpdate: b->FixedUpdate(); break;
+      }
+    } catch (const std::exception& e) {
+      LogFailure(list[i], e.what());
+    } catch (...) {
+      LogFailure(list[i], "unknown exception");
+    }
+  }
+}
+
+void World::CompactLists() {
+  if (!listsDirty_) return;
+  for (int i = 0; i < 3; ++i) {
+    auto& list = lists_[i];
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+      if (list[r]) {
+        list[r]->updateSlot_[i] = static_cast<int>(w);
+        list[w++] = list[r];
+      }
+    list.resize(w);
+  }
+  listsDirty_ = false;
+}
+
+// ---- destroy --------------------------------------------------------------------------
+
+void World::Destroy(Object& obj, float delay) {
+  if (!obj.alive()) return;
+  if (delay > 0.0f) {
+    ObjectHandle::Retain(obj.handle());
+    timedDestroys_.push_back({obj.handle(), TimeState::Get().time + delay});
+    return;
+  }
+  if (obj.destroyPending_) return;
+  obj.destroyPending_ = true;
+  pendingDestroy_.emplace_back(&obj);
+}
+
+void World::DestroyImmediate(Object& obj) {
+  if (obj.alive()) DestroyObjectNow(obj);
+}
+
+void World::DestroyObjectNow(Object& obj) {
+  if (auto* go = dynamic_cast<GameObject*>(&obj)) {
+    DestroyGameObjectTree(*go);
+  } else if (auto* c = dynamic_cast<Component*>(&obj)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.", c);
+      return;
+    }
+    DestroyComponentNow(*c);
+  } else {
+    for (auto& s : services_) s->OnObjectDestroyed(obj);
+    obj.DestroyNow();
+    for (auto& a : assets_)
+      if (a.get() == &obj) graveyard_.push_back(std::move(a));
+    std::erase(assets_, nullptr);
+  }
+}
+
+void World::DestroyGameObjectTree(GameObject& root) {
+  std::vector<Ref<GameObject>> tree;
+  root.VisitHierarchy(true, [&](const GameObject& g) {
+    tree.emplace_back(const_cast<GameObject*>(&g));
+    return true;
+  });
+  for (auto& r : tree)
+    if (GameObject* g = r.get())
+      for (auto& c : g->GetAllComponents())
+        if (c && c->enabledActive_) DisableComponent(*c);
+  for (auto& r : tree)
+    if (GameObject* g = r.get())
+      for (auto& c : g->GetAllComponents())
+        if (c && c->awoken_) {
+          Component* cp = c.get();
+          cp->awoken_ = false;
+          Guard(cp, [&] { cp->LifecycleDestroy(); });
+        }
+  if (!root.alive()) return;
+  if (root.transform_->parent_) root.transform_->Attach(nullptr, -1);
+  for (auto& r : tree) {
+    GameObject* g = r.get();
+    if (!g) continue;
+    for (auto& c : g->components_) {
+      for (auto& s : services_) s->OnObjectDestroyed(*c);
+      if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
+        StopAllCoroutines(mb);
+        CancelInvoke(*mb, nullptr);
+        RemoveFromUpdateLists(*mb);
+      }
+    }
+    for (auto& s : services_) s->OnObjectDestroyed(*g);
+    for (auto& c : g->components_) c->DestroyNow();
+    g->DestroyNow();
+    g->activeInHierarchy_ = false;
+    graveyard_.push_back(std::move(objects_[g->slot_]));
+  }
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.enabledActive_) DisableComponent(c);
+  if (c.awoken_) {
+    c.awoken_ = false;
+    Guard(&c, [&] { c.LifecycleDestroy(); });
+  }
+  if (!c.alive()) return;
+  for (auto& s : services_) s->OnObjectDestroyed(c);
+  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c)) {
+    StopAllCoroutines(mb);
+    CancelInvoke(*mb, nullptr);
+    RemoveFromUpdateLists(*mb);
+  }
+  c.DestroyNow();
+  GameObject* go = c.gameObjectPtr();
+  auto& comps = go->components_;
+  for (auto it = comps.begin(); it != comps.end(); ++it)
+    if (it->get() == &c) {
+      componentGraveyard_.push_back(std::move(*it));
+      comps.erase(it);
+      break;
+    }
+}
+
+void World::EndOfFrame() {
+  double now = TimeState::Get().time;
+  for (size_t i = 0; i < timedDestroys_.size();) {
+    auto& t = timedDestroys_[i];
+    if (t.due <= now) {
+      if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
+      ObjectHandle::Release(t.handle);
+      timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  auto flushDestroys = [&] {
+    while (!pendingDestroy_.empty()) {
+      auto batch = std::move(pendingDestroy_);
+      pendingDestroy_.clear();
+      for (auto& r : batch)
+        if (Object* o = r.get()) DestroyObjectNow(*o);
+    }
+  };
+  flushDestroys();
+  if (pendingSceneLoad_) {
+    auto load = std::move(pendingSceneLoad_);
+    pendingSceneLoad_ = nullptr;
+    load();
+    flushDestroys();
+  }
+  SweepRoutines();
+  CompactLists();
+  std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  componentGraveyard_.clear();
+  graveyard_.clear();
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void World::Step(int frames) {
+  for (int f = 0; f < frames; ++f) {
+    inFrame_ = true;
+    TimeState& t = TimeState::Get();
+    t.frameCount++;
+    const double dt = options_.frameDelta;
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    t.realtime += dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    // 1. input
+    for (auto& s : services_) s->OnInput();
+
+    // 2. fixed steps
+    RunStarts();
+    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+      t.fixedTime += t.fixedDeltaTime;
+      t.fixedUnscaledTime += t.fixedDeltaTime / t.timeScale;
+      ++g_fixedStep;
+      t.inFixedStep = true;
+      RunUpdateList(kFixedUpdate);
+      for (auto& s : services_) s->OnFixedStep();
+      ResumeRoutines(kPhaseFixed);
+      t.inFixedStep = false;
+    }
+
+    // 3. Update, routines, delayed calls
+    RunStarts();
+    RunUpdateList(kUpdate);
+    ResumeRoutines(kPhaseUpdate);
+    RunInvokes();
+    for (auto& s : services_) s->OnAfterUpdate();
+
+    // 4. LateUpdate
+    RunUpdateList(kLateUpdate);
+
+    // 5. rendering
+    for (auto& s : services_) s->OnRender();
+
+    // 6. end of frame
+    ResumeRoutines(kPhaseEndOfFrame);
+
+    // 7. destroys, then a pending scene load
+    EndOfFrame();
+    inFrame_ = false;
+  }
+}
+
+bool World::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    Step();
+    if (done()) return true;
+  }
+  return false;
+}
+
+void World::Quit() {
+  std::vector<Ref<MonoBehaviour>> all;
+  ForEachObject([&](GameObject& g) {
+    for (auto& b : g.GetComponents<MonoBehaviour>()) all.push_back(b);
+  });
+  for (auto& b : all)
+    if (MonoBehaviour* p = b.get()) Guard(p, [&] { p->OnApplicationQuit(); });
+  for (auto& hook : QuitHooks()) hook();
+}
+
+std::vector<std::function<void()>>& World::QuitHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+// ---- routines -------------------------------------------------------------------------
+
+Coroutine World::StartCoroutine(MonoBehaviour& owner, IEnumerator routine, const std::string& name) {
+  GameObject* go = owner.gameObjectPtr();
+  if (!go || !go->activeInHierarchy()) {
+    Debug::LogError("Coroutine couldn't be started because the the game object '" +
+                        (go ? go->name() : std::string()) + "' is inactive!",
+                    &owner);
+    return {};
+  }
+  auto r = std::make_unique<Routine>();
+  r->id = nextRoutineId_++;
+  r->owner = Ref<MonoBehaviour>(&owner);
+  r->ownerObject = go;
+  r->name = name;
+  r->stack.push_back(std::move(routine));
+  Routine* raw = r.get();
+  routines_.push_back(std::move(r));
+  Resume(*raw);
+  return Coroutine(raw->id);
+}
+
+void World::Resume(Routine& r) {
+  r.running = true;
+  ++routineDepth_;
+  const TimeState& t = TimeState::Get();
+  while (true) {
+    if (r.stopped || !r.owner) {
+      r.stopped = true;
+      break;
+    }
+    bool more = false;
+    try {
+      more = r.stack.back().MoveNext();
+    } catch (const std::exception& e) {
+      LogFailure(r.owner.get(), e.what());
+      r.stopped = true;
+      break;
+    } catch (...) {
+      LogFailure(r.owner.get(), "unknown exception");
+      r.stopped = true;
+      break;
+    }
+    if (r.stopped) break;
+    if (!more) {
+      r.stack.pop_back();
+      if (r.stack.empty()) {
+        r.finished = true;
+        break;
+      }
+      continue;  // the parent goes on at once
+    }
+    YieldValue& y = r.stack.back().Current();
+    if (y.kind == WaitKind::Nested) {
+      IEnumerator nested = std::move(*y.nested);
+      y.nested.reset();
+      r.stack.push_back(std::move(nested));
+      continue;
+    }
+    r.wait = y.kind;
+    r.setFrame = t.frameCount;
+    r.setFixedStep = g_fixedStep;
+    switch (y.kind) {
+      case WaitKind::Seconds: r.until = (t.inFixedStep ? t.fixedTime : t.time) + y.seconds; break;
+      case WaitKind::SecondsRealtime: r.until = t.realtime + y.seconds; break;
+      case WaitKind::Until:
+      case WaitKind::While: r.predicate = std::move(y.predicate); break;
+      case WaitKind::Routine: r.waitOn = y.routine.id(); break;
+      default: break;
+    }
+    break;
+  }
+  --routineDepth_;
+  r.running = false;
+  if (r.done()) r.predicate = nullptr;
+}
+
+bool World::RoutineFinished(uint64_t id) const {
+  for (auto& r : routines_)
+    if (r->id == id) return r->done();
+  return true;
+}
+
+void World::ResumeRoutines(int phase) {
+  const TimeState& t = TimeState::Get();
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Routine* r = routines_[i].get();
+    if (r->done() || r->running) continue;
+    bool due = false;
+    switch (r->wait) {
+      case WaitKind::FixedUpdate: due = phase == kPhaseFixed && r->setFixedStep < g_fixedStep; break;
+      case WaitKind::EndOfFrame: due = phase == kPhaseEndOfFrame; break;
+      default: break;
+    }
+    if (phase == kPhaseUpdate && r->setFrame < t.frameCount) {
+      switch (r->wait) {
+        case WaitKind::NextFrame: due = true; break;
+        case WaitKind::Seconds: due = t.time >= r->until; break;
+        case WaitKind::SecondsRealtime: due = t.realtime >= r->until; break;
+        case WaitKind::Until:
+        case WaitKind::While: {
+          bool value = false;
+          try {
+            value = r->predicate && r->predicate();
+          } catch (const std::exception& e) {
+            LogFailure(r->owner.get(), e.what());
+            r->stopped = true;
+            continue;
+          }
+          due = r->wait == WaitKind::Until ? value : !value;
+          break;
+        }
+        case WaitKind::Routine: due = RoutineFinished(r->waitOn); break;
+        default: break;
+      }
+    }
+    if (due) Resume(*r);
+  }
+  SweepRoutines();
+}
+
+void World::SweepRoutines() {
+  if (routineDepth_ > 0) return;
+  std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->done() && !r->running; });
+}
+
+void World::StopCoroutine(MonoBehaviour& owner, Coroutine c) {
+  for (auto& r : routines_)
+    if (r->id == c.id() && r->owner.get() == &owner) r->stopped = true;
+}
+
+void World::StopCoroutine(MonoBehaviour& owner, const std::string& name) {
+  for (auto& r : routines_)
+    if (!r->name.empty() && r->name == name && r->owner.get() == &owner) r->stopped = true;
+}
+
+void World::StopAllCoroutines(const MonoBehaviour* owner) {
+  for (auto& r : routines_)
+    if (r->owner.get() == owner) r->stopped = true;
+}
+
+void World::StopCoroutinesOf(const GameObject& go) {
+  for (auto& r : routines_)
+    if (r->ownerObject == &go && !r->done()) r->stopped = true;
+}
+
+size_t World::runningCoroutines() const {
+  size_t n = 0;
+  for (auto& r : routines_)
+    if (!r->done()) ++n;
+  return n;
+}
+
+// ---- delayed calls --------------------------------------------------------------------
+
+void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, double repeat) {
+  auto e = std::make_unique<InvokeEntry>();
+  e->owner = Ref<MonoBehaviour>(&owner);
+  e->ownerPtr = &owner;
+  e->name = name;
+  e->due = TimeState::Get().time + std::max(0.0, delay);
+  e->repeat = repeat;
+  invokes_.push_back(std::move(e));
+}
+
+void World::RunInvokes() {
+  const double now = TimeState::Get().time;
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    InvokeEntry* e = invokes_[i].get();
+    if (e->cancelled) continue;
+    MonoBehaviour* owner = e->owner.get();
+    if (!owner) {
+      e->cancelled = true;
+      continue;
+    }
+    if (e->due > now) continue;
+    if (e->repeat > 0) e->due += e->repeat;
+    else e->cancelled = true;
+    const MethodInfo* m = owner->GetType().FindMethod(e->name, 0);
+    if (!m) {
+      Debug::LogError("Trying to Invoke method: " + owner->GetType().name + "." + e->name +
+                          " couldn't be called.",
+                      owner);
+      e->cancelled = true;
+      continue;
+    }
+    Guard(owner, [&] { m->call(*owner, nullptr); });
+  }
+}
+
+void World::CancelInvoke(const MonoBehaviour& owner, const std::string* name) {
+  for (auto& e : invokes_)
+    if (e->ownerPtr == &owner && (!name || e->name == *name)) e->cancelled = true;
+}
+
+bool World::IsInvoking(const MonoBehaviour& owner, const std::string* name) const {
+  for (auto& e : invokes_)
+    if (!e->cancelled && e->ownerPtr == &owner && (!name || e->name == *name)) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#pragma once
+// The world: every live object, the frame loop and its schedulers. One world is current
+// at a time; the engine's static API (Time, Find, Instantiate...) works on it.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class MonoBehaviour;
+class Behaviour;
+class World;
+
+// An engine service that takes part in the frame (physics, rendering, input, audio).
+// Services are made per world by the factories registered with AddServiceFactory.
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  // Phase 1: this frame's input.
+  virtual void OnInput() {}
+  // Phase 2, once per fixed step after FixedUpdate: the physics step and its contacts.
+  virtual void OnFixedStep() {}
+  // After Update and the schedulers, before LateUpdate (audio playback, animation).
+  virtual void OnAfterUpdate() {}
+  // Phase 5: cameras and effects.
+  virtual void OnRender() {}
+  // An object is about to be destroyed (it is still alive).
+  virtual void OnObjectDestroyed(Object&) {}
+};
+
+struct WorldOptions {
+  double frameDelta = 1.0 / 60.0;  // unscaled seconds per Step
+  int seed = 0;
+};
+
+struct SceneRecord {
+  int handle = 0;
+  std::string name;
+  int buildIndex = -1;
+  bool isLoaded = false;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Throws InvalidOperationException when no world exists.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // Runs whole frames with the configured delta.
+  void Step(int frames = 1);
+  // Steps until `done` holds after a frame; false if it never did within `maxFrames`.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  double frameDelta() const { return options_.frameDelta; }
+  void set_frameDelta(double dt) { options_.frameDelta = dt; }
+  // Sends OnApplicationQuit and saves preferences, as the engine does when the game ends.
+  void Quit();
+
+  // Scenes. The initial scene exists from the start, empty.
+  Scene activeScene() const { return Scene{activeScene_}; }
+  void set_activeScene(Scene s) { activeScene_ = s.handle; }
+  const SceneRecord* FindScene(int handle) const;
+  SceneRecord& CreateScene(const std::string& name, int buildIndex);
+  int dontDestroyOnLoadScene() const { return ddolScene_; }
+  // Queues `load` for the end of the frame; a later request replaces an earlier one.
+  void RequestSceneLoad(std::function<void()> load) { pendingSceneLoad_ = std::move(load); }
+  // Destroys now every object that is not kept across loads, as a single-mode load does.
+  void UnloadSceneObjects();
+  std::vector<Ref<GameObject>> RootObjects(int sceneHandle) const;
+
+  // Objects. A staged object gets no messages until CommitStaged.
+  GameObject* CreateGameObject(const std::string& name, bool staged = false);
+  void CommitStaged(GameObject& root);
+  // Destroys a staged hierarchy without any message (a load that failed).
+  void DiscardStaged(GameObject& root);
+  template <class Fn>
+  void ForEachObject(Fn&& fn) const {
+    for (auto& g : objects_)
+      if (g && g->alive() && !g->staged()) fn(*g);
+  }
+
+  // Assets: objects that are not in a scene (materials, clips, data assets).
+  template <class T, class... A>
+  T* CreateAsset(A&&... a) {
+    auto p = std::make_unique<T>(std::forward<A>(a)...);
+    T* raw = p.get();
+    assets_.push_back(std::move(p));
+    return raw;
+  }
+  Object* AdoptAsset(std::unique_ptr<Object> asset);
+
+  // Lifecycle entry points used by the object model.
+  void ComponentAdded(Component& c);
+  void BehaviourEnabledChanged(Behaviour& b);
+  void Destroy(Object& obj, float delay);
+  void DestroyImmediate(Object& obj);
+  void DontDestroyOnLoad(GameObject& go);
+  void ActivationChanged(GameObject& go);
+
+  // Routines and named calls.
+  Coroutine StartCoroutine(MonoBehaviour& owner, IEnumerator routine, const std::string& name = "");
+  void StopCoroutine(MonoBehaviour& owner, Coroutine c);
+  void StopCoroutine(MonoBehaviour& owner, const std::string& name);
+  void StopAllCoroutines(const MonoBehaviour* owner);
+  void StopCoroutinesOf(const GameObject& go);
+  size_t runningCoroutines() const;
+  void Invoke(MonoBehaviour& owner, const std::string& name, double delay, double repeat);
+  void CancelInvoke(const MonoBehaviour& owner, const std::string* name);
+  bool IsInvoking(const MonoBehaviour& owner, const std::string* name) const;
+
+  // Services.
+  using ServiceFactory = std::function<std::unique_ptr<EngineService>(World&)>;
+  static void AddServiceFactory(ServiceFactory factory);
+  template <class T>
+  T* GetService() const {
+    for (auto& s : services_)
+      if (auto* p = dynamic_cast<T*>(s.get())) return p;
+    return nullptr;
+  }
+
+  // Static caches of the engine or the game that must start clean in every world.
+  static void RegisterStaticReset(std::function<void()> reset);
+  // Run by Quit after OnApplicationQuit (saved preferences are written here).
+  static std::vector<std::function<void()>>& QuitHooks();
+
+  // Runs `fn` the way the loop runs a callback: a thrown failure is logged, not passed on.
+  static void Guard(const Object* context, const std::function<void()>& fn);
+
+ private:
+  struct Routine;
+  struct InvokeEntry;
+  struct TimedDestroy {
+    ObjectHandle* handle;
+    double due;
+  };
+  enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+
+  void RunStarts();
+  void RunUpdateList(UpdateList which);
+  void ResumeRoutines(int phase);
+  void Resume(Routine& r);
+  void RunInvokes();
+  void EndOfFrame();
+  void SweepRoutines();
+  void CompactLists();
+  void Activate(GameObject& go);
+  void Deactivate(GameObject& go);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyObjectNow(Object& obj);
+  void DestroyGameObjectTree(GameObject& go);
+  void DestroyComponentNow(Component& c);
+  void QueueStart(MonoBehaviour& b);
+  void AddToUpdateLists(MonoBehaviour& b);
+  void RemoveFromUpdateLists(MonoBehaviour& b);
+  bool RoutineFinished(uint64_t id) const;
+
+  WorldOptions options_;
+  World* previous_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Object>> assets_;
+  std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<MonoBehaviour*> lists_[3];
+  bool listsDirty_ = false;
+  std::vector<Ref<MonoBehaviour>> pendingStarts_;
+  std::vector<std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Routine>> newRoutines_;
+  int routineDepth_ = 0;
+  uint64_t nextRoutineId_ = 1;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  std::vector<std::unique_ptr<EngineService>> services_;
+  std::vector<SceneRecord> scenes_;
+  int activeScene_ = 0;
+  int ddolScene_ = 0;
+  int nextSceneHandle_ = 1;
+  std::function<void()> pendingSceneLoad_;
+  size_t creationCounter_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine
+
+namespace engine {
+
+template <class T>
+std::vector<Ref<T>> FindObjectsOfType(bool includeInactive) {
+  std::vector<Ref<T>> out;
+  World::Current().ForEachObject([&](GameObject& g) {
+    if (!includeInactive && !g.activeInHierarchy()) return;
+    for (auto& r : g.GetComponents<T>()) out.push_back(r);
+  });
+  return out;
+}
+
+template <class T>
+Ref<T> FindObjectOfType(bool includeInactive) {
+  Ref<T> found;
+  World::Current().ForEachObject([&](GameObject& g) {
+    if (found || (!includeInactive && !g.activeInHierarchy())) return;
+    found = g.GetComponent<T>();
+  });
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Resources: assets by name from the data folder.
+//   <root>/assets/<name>.json   data assets: {"type": "SongLibrary", "fields": {...}}
+//   <root>/assets/<name><ext>   files read by a registered loader (".wav", ".png", ...)
+//   <root>/prefabs/<name>.json  prefabs, for a GameObject or component request
+// Names are "Door" or "Folder/Name", without the extension. Loaded assets are cached
+// until the next world; prefabs stay staged (no messages, never found by Find).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+ public:
+  // Gets the file's path and the wanted type; returns null when it cannot make one.
+  using Loader = std::function<std::unique_ptr<Object>(const std::string& path, const TypeInfo& wanted)>;
+
+  // The data folder (holding scenes/, prefabs/, assets/); "data" until set.
+  static void SetRoot(const std::string& dir);
+  static const std::string& root();
+
+  // Null for a missing name, a wrong type, or a malformed file (which is logged).
+  template <class T>
+  static Ref<T> Load(const std::string& name) {
+    return Ref<T>(dynamic_cast<T*>(Load(name, T::StaticType()).get()));
+  }
+  static Ref<Object> Load(const std::string& name, const TypeInfo& type);
+
+  // Every asset of the type in the folder and below ("" for all), sorted by name.
+  template <class T>
+  static std::vector<Ref<T>> LoadAll(const std::string& folder) {
+    std::vector<Ref<T>> out;
+    for (auto& o : LoadAll(folder, T::StaticType())) out.emplace_back(dynamic_cast<T*>(o.get()));
+    return out;
+  }
+  static std::vector<Ref<Object>> LoadAll(const std::string& folder, const TypeInfo& type);
+
+  // Adds a file kind under assets/ ("wav" or ".wav"). A later registration of the same
+  // extension replaces the earlier one.
+  static void RegisterLoader(const std::string& extension, Loader loader);
+
+  // For the scene loader: a prefab by name, staged; null when there is no such file,
+  // DataError when it is malformed.
+  static GameObject* LoadPrefabOrThrow(const std::string& name);
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// Scene and prefab files. A file is a JSON object with a list of root objects:
+//
+//   { "objects": [
+//     { "id": 1, "name": "Player", "tag": "Player", "layer": 0, "active": true, "static": false,
+//       "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//       "components": [ { "id": 2, "type": "DemoSpinner", "enabled": true,
+//                         "fields": { "speed": 45, "target": 3 } } ],
+//       "children": [ { "id": 3, "name": "Head", "position": [0, 0.8, 0] } ] },
+//     { "prefab": "Door", "id": 10, "name": "Door A", "position": [4, 0, 0], "active": true,
+//       "fields": { "DoorScript": { "locked": true } } }
+//   ] }
+//
+// - Transform values are local to the parent. "rotation" is Euler degrees; "quaternion":
+//   [x, y, z, w] may be given instead. Every key is optional except a component's "type".
+// - Ids are unique within the file and name objects and components. A component entry of
+//   type "Transform" names the object's own transform (to give it an id).
+// - A reference field holds an id of this file, an asset name (a string, loaded through
+//   Resources with the field's type) or null. An id of an object given to a component
+//   field takes that object's component of the type; an id of a component given to a
+//   GameObject or another component type takes its object or its sibling of the type.
+// - A prefab entry copies data/prefabs/<Name>.json (one root object, same format) and
+//   overrides name, tag, layer, active, static and the transform when given. "fields"
+//   overrides fields of the instance root's components by type name; "components" and
+//   "children" add to the copy.
+// - Fields missing from the data keep their C++ defaults. Unknown keys and fields, wrong
+//   value types, unknown component types, duplicate or dangling ids and bad JSON are
+//   refused with a DataError naming the file and the field path, e.g.
+//   "data/scenes/Demo.json: objects[0].components[1].fields.speed: expected a number".
+//
+// Loading is all or nothing: every object is built staged, then components, then fields
+// (references may point forward), and only a whole file is committed.
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/data/field_codec.h"
+
+namespace engine {
+
+// Reads and parses a JSON file; DataError for a missing file or bad syntax.
+Json ReadJsonFile(const std::string& path);
+
+// A DataError's text without the exception type in front, as it is logged.
+std::string DataErrorText(const DataError& e);
+
+// Root objects of a file, staged: no messages and not found until committed. Discarded
+// on destruction unless committed or released.
+class StagedObjects {
+ public:
+  StagedObjects() = default;
+  explicit StagedObjects(std::vector<Ref<GameObject>> roots) : roots_(std::move(roots)) {}
+  StagedObjects(StagedObjects&& o) noexcept : roots_(std::move(o.roots_)) { o.roots_.clear(); }
+  StagedObjects& operator=(StagedObjects&& o) noexcept;
+  StagedObjects(const StagedObjects&) = delete;
+  StagedObjects& operator=(const StagedObjects&) = delete;
+  ~StagedObjects() { Discard(); }
+
+  const std::vector<Ref<GameObject>>& roots() const { return roots_; }
+  // Moves every root into the scene and activates it (Awake, OnEnable), in file order.
+  void Commit(int sceneHandle);
+  // Keeps the objects staged for good (prefab assets); the caller owns them now.
+  std::vector<Ref<GameObject>> Release();
+  void Discard();
+
+ private:
+  std::vector<Ref<GameObject>> roots_;
+};
+
+class SceneLoader {
+ public:
+  // Builds every object of the file, staged. Throws DataError and leaves nothing behind.
+  static StagedObjects Load(const std::string& path);
+  static StagedObjects Load(const Json& doc, const std::string& path);
+  // A prefab file (exactly one root object), kept staged and never committed.
+  static GameObject* LoadPrefab(const std::string& path);
+};
+
+}  // namespace engine

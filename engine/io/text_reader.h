@@ -1,0 +1,51 @@
+#pragma once
+// A StreamReader-like reader over decoded text. The whole input is decoded to UTF-8 up
+// front: inputs are small game files, and it keeps line reading trivial.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class TextEncoding { UTF8, UTF16LE, UTF16BE };
+
+// One step of UTF-8 decoding. An invalid sequence reports the length of its maximal
+// ill-formed prefix, so a decoder replaces it with one U+FFFD as .NET does.
+struct Utf8Step {
+  char32_t codePoint = 0;
+  size_t length = 0;
+  bool valid = false;
+};
+Utf8Step DecodeUtf8(std::string_view s, size_t i);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+class TextReader {
+ public:
+  // Detects a byte-order mark (UTF-8, UTF-16 LE/BE); without one the bytes are UTF-8.
+  // Invalid sequences become U+FFFD.
+  explicit TextReader(std::span<const uint8_t> bytes);
+  // Throws IOException when the file cannot be read.
+  static TextReader FromFile(const std::string& path);
+  // Already-decoded text, like .NET's StringReader: no mark detection.
+  static TextReader FromText(std::string_view utf8);
+
+  // A line without its terminator (LF, CR or CRLF); nullopt at the end.
+  std::optional<std::string> ReadLine();
+  std::string ReadToEnd();
+  // The next code point, or -1 at the end.
+  int Peek() const;
+  int Read();
+  bool EndOfStream() const { return pos_ >= text_.size(); }
+  TextEncoding currentEncoding() const { return encoding_; }
+
+ private:
+  TextReader() = default;
+  std::string text_;
+  size_t pos_ = 0;
+  TextEncoding encoding_ = TextEncoding::UTF8;
+};
+
+}  // namespace engine

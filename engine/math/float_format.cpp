@@ -1,0 +1,103 @@
+#include "engine/math/float_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/exceptions.h"
+
+namespace engine {
+
+namespace {
+
+std::string SpecialValue(float value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// Fixed-point text of |value| from 7 significant digits, rounded half away from zero.
+std::string FixedDigits(float value, int decimals) {
+  char buf[64];
+  // d.dddddde+XX: the 7 significant digits the runtime keeps for a float.
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
+                           std::chars_format::scientific, 6);
+  std::string sci(buf, res.ptr);
+  auto e = sci.find('e');
+  std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);  // 7 digits
+  int exponent = std::atoi(sci.c_str() + e + 1);
+  if (digits == "0000000") exponent = 0;
+
+  // Integer part digits and fraction digits, as decimal strings.
+  int pointPos = exponent + 1;  // digits before the decimal point
+  std::string intPart, fracPart;
+  if (pointPos <= 0) {
+    intPart = "0";
+    fracPart = std::string(static_cast<size_t>(-pointPos), '0') + digits;
+  } else if (pointPos >= static_cast<int>(digits.size())) {
+    intPart = digits + std::string(static_cast<size_t>(pointPos) - digits.size(), '0');
+  } else {
+    intPart = digits.substr(0, static_cast<size_t>(pointPos));
+    fracPart = digits.substr(static_cast<size_t>(pointPos));
+  }
+  bool roundUp = static_cast<int>(fracPart.size()) > decimals &&
+                 fracPart[static_cast<size_t>(decimals)] >= '5';
+  if (static_cast<int>(fracPart.size()) > decimals) fracPart.resize(static_cast<size_t>(decimals));
+  fracPart.append(static_cast<size_t>(decimals) - fracPart.size(), '0');
+  std::string all = intPart + fracPart;
+  if (roundUp) {
+    int i = static_cast<int>(all.size()) - 1;
+    for (; i >= 0; --i) {
+      if (all[static_cast<size_t>(i)] == '9') {
+        all[static_cast<size_t>(i)] = '0';
+      } else {
+        ++all[static_cast<size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) all.insert(all.begin(), '1');
+  }
+  size_t intLen = all.size() - static_cast<size_t>(decimals);
+  std::string out = all.substr(0, intLen);
+  if (decimals > 0) out += "." + all.substr(intLen);
+  return out;
+}
+
+std::string Fixed(float value, int decimals, bool groups) {
+  if (!std::isfinite(value)) return SpecialValue(value);
+  std::string text = FixedDigits(value, decimals);
+  if (groups) {
+    size_t point = text.find('.');
+    size_t intLen = point == std::string::npos ? text.size() : point;
+    for (size_t i = intLen; i > 3; i -= 3) text.insert(i - 3, ",");
+  }
+  // A value that rounds to zero prints without a sign, as the runtime does.
+  bool allZero = text.find_first_not_of("0.,") == std::string::npos;
+  if (value < 0 && !allZero) text.insert(text.begin(), '-');
+  return text;
+}
+
+}  // namespace
+
+std::string FormatFixed(float value, int decimals) { return Fixed(value, decimals, false); }
+
+std::string FormatFloat(float value, std::string_view format) {
+  if (format.empty() || format == "R" || format == "r" || format == "G" || format == "g") {
+    if (!std::isfinite(value)) return SpecialValue(value);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+  }
+  char kind = format[0];
+  if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n') {
+    int decimals = 2;
+    if (format.size() > 1) {
+      auto res = std::from_chars(format.data() + 1, format.data() + format.size(), decimals);
+      if (res.ec != std::errc() || res.ptr != format.data() + format.size() || decimals < 0 || decimals > 99)
+        throw FormatException("Format specifier was invalid: " + std::string(format));
+    }
+    return Fixed(value, decimals, kind == 'N' || kind == 'n');
+  }
+  throw FormatException("Format specifier was invalid: " + std::string(format));
+}
+
+}  // namespace engine

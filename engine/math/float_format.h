@@ -1,0 +1,16 @@
+#pragma once
+// Number formatting shared by the maths types' ToString, in the engine runtime's style:
+// a float is first cut to 7 significant digits (the runtime's single precision), then
+// rounded half away from zero to the requested decimals, invariant culture.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// "F<n>" fixed with n decimals ("F" alone is F2), "N<n>" the same with thousands
+// separators, "R"/"G" shortest round-trip, "" the caller's default. Anything else throws
+// FormatException.
+std::string FormatFloat(float value, std::string_view format);
+std::string FormatFixed(float value, int decimals);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/math/ray.h"
+
+namespace engine {
+
+std::string Ray::ToString() const { return ToString("F2"); }
+std::string Ray::ToString(std::string_view format) const {
+  return "Origin: " + origin_.ToString(format) + ", Dir: " + direction_.ToString(format);
+}
+
+std::string Ray2D::ToString() const { return ToString("F2"); }
+std::string Ray2D::ToString(std::string_view format) const {
+  return "Origin: " + origin_.ToString(format) + ", Dir: " + direction_.ToString(format);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. With --sanitize the build uses AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build tree of its own.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$root/build"
+opts=()
+if [ "${1:-}" = "--sanitize" ]; then
+  dir="$root/build-sanitize"
+  opts=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$dir" "${opts[@]}"
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 300

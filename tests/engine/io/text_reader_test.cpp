@@ -1,0 +1,97 @@
+#include "engine/io/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/exceptions.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  TextEncoding encoding = TextEncoding::UTF8;
+};
+
+class TextReaderLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(TextReaderLines, ReadLine) {
+  const LinesCase& c = GetParam();
+  TextReader r(Bytes(c.bytes));
+  EXPECT_EQ(r.currentEncoding(), c.encoding);
+  std::vector<std::string> lines;
+  while (auto line = r.ReadLine()) lines.push_back(*line);
+  EXPECT_EQ(lines, c.lines);
+  EXPECT_TRUE(r.EndOfStream());
+  EXPECT_EQ(r.ReadLine(), std::nullopt);
+}
+
+const std::string kPumpkin = "\xF0\x9F\x8E\x83", kE = "\xC3\xA9", kBad = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReaderLines,
+    ::testing::Values(
+        LinesCase{"Empty", "", {}},
+        LinesCase{"NoTerminator", "a", {"a"}},
+        LinesCase{"LF", "a\nb\n", {"a", "b"}},
+        LinesCase{"CR", "a\rb\r", {"a", "b"}},
+        LinesCase{"CRLF", "a\r\nb\r\n", {"a", "b"}},
+        LinesCase{"Mixed", "a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        LinesCase{"OnlyNewline", "\n", {""}},
+        LinesCase{"BlankLines", "a\n\n\nb", {"a", "", "", "b"}},
+        LinesCase{"CRThenCRLF", "a\r\r\nb", {"a", "", "b"}},
+        LinesCase{"LFThenCR", "a\n\rb", {"a", "", "b"}},
+        LinesCase{"Utf8Bom", "\xEF\xBB\xBFx\r\ny", {"x", "y"}},
+        LinesCase{"Utf8BomOnly", "\xEF\xBB\xBF", {}},
+        LinesCase{"Utf8MarkNotAtStart", "a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},
+        LinesCase{"Utf16LE", "\xFF\xFEh\0\xE9\0\r\0\n\0\x3C\xD8\x83\xDF"s,
+                  {"h" + kE, kPumpkin}, TextEncoding::UTF16LE},
+        LinesCase{"Utf16BE", "\xFE\xFF\0h\0\xE9\0\r\xD8\x3C\xDF\x83\0\n"s,
+                  {"h" + kE, kPumpkin}, TextEncoding::UTF16BE},
+        LinesCase{"Utf16BomOnly", "\xFF\xFE", {}, TextEncoding::UTF16LE},
+        LinesCase{"Utf16OddByte", "\xFF\xFEh\0i"s, {"h" + kBad}, TextEncoding::UTF16LE},
+        LinesCase{"Utf16LoneSurrogates", "\xFF\xFE\x3C\xD8x\0\x83\xDF"s, {kBad + "x" + kBad},
+                  TextEncoding::UTF16LE},
+        LinesCase{"InvalidUtf8", "a\xFF" "b\xC3", {"a" + kBad + "b" + kBad}},
+        LinesCase{"TruncatedSequenceIsOneReplacement", "\xE6\x97z", {kBad + "z"}},
+        LinesCase{"OverlongAndSurrogateBytes", "\xC0\xAF|\xED\xA0\x80",
+                  {kBad + kBad + "|" + kBad + kBad + kBad}},
+        LinesCase{"ValidUnicodeKept", "h" + kE + " " + kPumpkin, {"h" + kE + " " + kPumpkin}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextReaderTest, PeekReadAndReadToEnd) {
+  TextReader r(Bytes("\xEF\xBB\xBF" "\xC3\xA9x\nrest\r\nend"));
+  EXPECT_FALSE(r.EndOfStream());
+  EXPECT_EQ(r.Peek(), 0xE9);  // code points, not bytes
+  EXPECT_EQ(r.Peek(), 0xE9);  // peeking does not advance
+  EXPECT_EQ(r.Read(), 0xE9);
+  EXPECT_EQ(r.Read(), 'x');
+  EXPECT_EQ(r.ReadLine(), "");  // what is left of the first line
+  EXPECT_EQ(r.ReadToEnd(), "rest\r\nend");
+  EXPECT_TRUE(r.EndOfStream());
+  EXPECT_EQ(r.Peek(), -1);
+  EXPECT_EQ(r.Read(), -1);
+  EXPECT_EQ(r.ReadToEnd(), "");
+}
+
+TEST(TextReaderTest, FromFileAndFromText) {
+  test::TempDir dir;
+  test::WriteBytes(dir / "f.txt", "\xFE\xFF\0a\0\n\0b"s);
+  TextReader f = TextReader::FromFile(dir / "f.txt");
+  EXPECT_EQ(f.ReadToEnd(), "a\nb");
+  EXPECT_THROW(TextReader::FromFile(dir / "missing.txt"), IOException);
+
+  // Text is taken as already decoded: a leading mark is content.
+  TextReader t = TextReader::FromText("\xEF\xBB\xBFz\r\n");
+  EXPECT_EQ(t.ReadLine(), "\xEF\xBB\xBFz");
+  EXPECT_TRUE(t.EndOfStream());
+}
+
+}  // namespace
+}  // namespace engine
