@@ -8,6 +8,8 @@ namespace engine {
 
 ENGINE_DEFINE_TYPE(Component)
 
+Ref<GameObject> Component::gameObject() const { return Ref<GameObject>(gameObject_); }
+
 Ref<Transform> Component::transform() const {
   if (!gameObject_) throw NullReferenceException("component has no game object");
   return gameObject_->transform();

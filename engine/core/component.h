@@ -15,7 +15,7 @@ class Component : public Object {
   ENGINE_OBJECT(Component, Object)
 
  public:
-  Ref<GameObject> gameObject() const { return gameObject_; }
+  Ref<GameObject> gameObject() const;
   GameObject* gameObjectPtr() const { return gameObject_; }
   Ref<Transform> transform() const;
   const std::string& tag() const;

@@ -195,9 +195,10 @@ Object* World::AdoptAsset(std::unique_ptr<Object> asset) {
   return raw;
 }
 
-void World::CommitStaged(GameObject& root) {
+void World::CommitStaged(GameObject& root, int sceneHandle) {
   root.VisitHierarchy(true, [&](const GameObject& g) {
     const_cast<GameObject&>(g).staged_ = false;
+    if (sceneHandle) const_cast<GameObject&>(g).sceneHandle_ = sceneHandle;
     return true;
   });
   ActivationChanged(root);

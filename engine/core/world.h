@@ -80,7 +80,8 @@ class World {
 
   // Objects. A staged object gets no messages until CommitStaged.
   GameObject* CreateGameObject(const std::string& name, bool staged = false);
-  void CommitStaged(GameObject& root);
+  // `sceneHandle`, when not 0, is the scene the hierarchy goes into.
+  void CommitStaged(GameObject& root, int sceneHandle = 0);
   // Destroys a staged hierarchy without any message (a load that failed).
   void DiscardStaged(GameObject& root);
   template <class Fn>

@@ -230,3 +230,41 @@ TEST(Coroutine, CannotStartOnAnInactiveObject) {
   EXPECT_FALSE(t->StartCoroutine(t->Forever()));
   EXPECT_TRUE(Log::Contains(LogType::Error, "inactive"));
 }
+
+namespace sched {
+class FixedCounter : public MonoBehaviour {
+  ENGINE_OBJECT(FixedCounter, MonoBehaviour)
+
+ public:
+  int steps = 0;
+  float seenDelta = 0;
+  void FixedUpdate() override {
+    ++steps;
+    seenDelta = Time::deltaTime();
+  }
+};
+ENGINE_DEFINE_TYPE(FixedCounter)
+}  // namespace sched
+
+TEST(Time, FixedStepsDeltaClampAndScale) {
+  World w(WorldOptions{1.0 / 60.0, 0});
+  auto c = GameObject::Create("C")->AddComponent<sched::FixedCounter>();
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+  w.Step(60);
+  EXPECT_EQ(c->steps, 50) << "one second of frames holds 50 fixed steps";
+  EXPECT_FLOAT_EQ(c->seenDelta, 0.02f) << "deltaTime inside FixedUpdate is the fixed delta";
+  EXPECT_NEAR(Time::time(), 1.0f, 1e-5);
+  EXPECT_EQ(Time::frameCount(), 60);
+
+  w.set_frameDelta(0.5);
+  w.Step();
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 3.0f) << "a long frame is clamped to maximumDeltaTime";
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
+
+  w.set_frameDelta(0.1);
+  Time::set_timeScale(0.5f);
+  w.Step();
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+  EXPECT_THROW(Time::set_timeScale(-1.0f), ArgumentException);
+}

@@ -1,0 +1,403 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/data/inspect.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_service.h"
+#include "engine/io/application.h"
+#include "engine/math/float_format.h"
+
+#ifndef GAME_DEFAULT_ASSETS_DIR
+#define GAME_DEFAULT_ASSETS_DIR "data"
+#endif
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kGameFolder = "horror-game";
+// The frame clock sums deltas: a time of 1.0 must be reached by sixty sixtieths.
+constexpr double kTimeSlack = 1e-9;
+
+bool ParseInt(const std::string& s, int* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(*out);
+}
+
+std::string Stamp() {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "[frame %d t=%.3f]", Time::frameCount(), Time::unscaledTimeAsDouble());
+  return buf;
+}
+
+std::string StampOf(const LogRecord& r) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "[frame %d t=%.3f]", r.frame, r.time);
+  return buf;
+}
+
+// Inspected values as a reader wants them: floats as the engine prints them, lists and
+// objects inline.
+std::string FormatValue(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::number_float: return FormatFloat(static_cast<float>(j.get<double>()), "R");
+    case Json::value_t::array: {
+      std::string s = "[";
+      for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + FormatValue(j[i]);
+      return s + "]";
+    }
+    case Json::value_t::object: {
+      std::string s = "{";
+      bool first = true;
+      for (auto& [k, v] : j.items()) {
+        s += (first ? "" : ", ") + k + ": " + FormatValue(v);
+        first = false;
+      }
+      return s + "}";
+    }
+    default: return j.dump();
+  }
+}
+
+// Active objects as GameObject.Find sees them, then inactive ones too, so a show can
+// read the state of an object that was switched off.
+Ref<GameObject> FindForShow(const std::string& path) {
+  if (Ref<GameObject> go = GameObject::Find(path)) return go;
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') p.erase(0, 1);
+  size_t slash = p.find('/');
+  std::string rootName = p.substr(0, slash);
+  Ref<GameObject> found;
+  World::Current().ForEachObject([&](GameObject& g) {
+    if (found || g.ParentObject() || g.name() != rootName) return;
+    if (slash == std::string::npos) {
+      found = Ref<GameObject>(&g);
+    } else if (Ref<Transform> t = g.transformPtr()->Find(p.substr(slash + 1))) {
+      found = t->gameObject();
+    }
+  });
+  return found;
+}
+
+bool ShowValue(const ShowSpec& s, std::string* value, std::string* error) {
+  Ref<GameObject> go = FindForShow(s.path);
+  if (!go) {
+    *error = "no object '" + s.path + "'";
+    return false;
+  }
+  const Object* target = go.get();
+  if (!s.component.empty()) {
+    const TypeInfo* type = TypeRegistry::Find(s.component);
+    if (!type || !type->isComponent) {
+      *error = "unknown component type '" + s.component + "'";
+      return false;
+    }
+    Ref<Component> c = go->GetComponent(*type);
+    if (!c) {
+      *error = "'" + s.path + "' has no " + s.component + " component";
+      return false;
+    }
+    target = c.get();
+  }
+  try {
+    *value = FormatValue(InspectField(*target, s.field));
+  } catch (const std::exception& e) {
+    *error = e.what();
+    return false;
+  }
+  return true;
+}
+
+// Removes a log listener when the run ends, however it ends.
+struct ListenerGuard {
+  int id = 0;
+  ~ListenerGuard() {
+    if (id) Log::RemoveListener(id);
+  }
+};
+
+}  // namespace
+
+std::string PlayUsage() {
+  return "Usage: play [options]\n"
+         "Runs the game headless: loads a scene, replays an input script, runs the frames and\n"
+         "prints the log as it happens.\n"
+         "\n"
+         "  --scene NAME     scene to load from the assets' scenes/ folder (default Demo)\n"
+         "  --frames N       frames to run\n"
+         "  --seconds S      seconds of game time to run (default 10)\n"
+         "  --dt SECONDS     fixed frame time (default 1/60)\n"
+         "  --seed N         random seed (default 0)\n"
+         "  --input FILE     input script (one timed event per line; see README.md)\n"
+         "  --data DIR       saved preferences and save files (default " +
+         DefaultDataDir() +
+         ")\n"
+         "  --assets DIR     folder with scenes/, prefabs/ and assets/ (default " +
+         DefaultAssetsDir() +
+         ")\n"
+         "  --show SPEC      print a value at the end: Object/Path:Component.field, or\n"
+         "                   Object/Path.field for the object's own (activeSelf, position...)\n"
+         "  --show-at T      also print the --show values at T seconds (repeatable)\n"
+         "  --help           this text\n"
+         "\n"
+         "Exit status: 0 when the run ends, 2 for a bad option, scene, input script or --show.\n";
+}
+
+std::string DefaultDataDir() {
+  namespace fs = std::filesystem;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return (fs::path(xdg) / kGameFolder).string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (fs::path(home) / ".local" / "share" / kGameFolder).string();
+  std::error_code ec;
+  return (fs::temp_directory_path(ec) / kGameFolder).string();
+}
+
+std::string DefaultAssetsDir() { return GAME_DEFAULT_ASSETS_DIR; }
+
+bool ParseShowSpec(const std::string& text, ShowSpec* spec, std::string* error) {
+  ShowSpec s;
+  s.text = text;
+  std::string rest;
+  if (size_t colon = text.find(':'); colon != std::string::npos) {
+    s.path = text.substr(0, colon);
+    rest = text.substr(colon + 1);
+    size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) {
+      *error = "--show " + text + ": expected Object/Path:Component.field";
+      return false;
+    }
+    s.component = rest.substr(0, dot);
+    s.field = rest.substr(dot + 1);
+  } else {
+    size_t dot = text.rfind('.');
+    if (dot == std::string::npos || dot + 1 == text.size()) {
+      *error = "--show " + text + ": expected Object/Path:Component.field or Object/Path.field";
+      return false;
+    }
+    s.path = text.substr(0, dot);
+    s.field = text.substr(dot + 1);
+  }
+  if (s.path.empty()) {
+    *error = "--show " + text + ": no object path";
+    return false;
+  }
+  *spec = std::move(s);
+  return true;
+}
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options, std::string* error) {
+  PlayOptions o;
+  bool sawFrames = false, sawSeconds = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt", "--seed", "--input",
+                                             "--data",  "--assets", "--show",    "--show-at"};
+    if (std::find_if(std::begin(kWithValue), std::end(kWithValue), [&](const char* k) { return name == k; }) ==
+        std::end(kWithValue)) {
+      *error = "unknown option '" + args[i] + "'";
+      return false;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        *error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    auto bad = [&](const std::string& what) {
+      *error = name + " " + value + ": " + what;
+      return false;
+    };
+    if (name == "--scene") {
+      if (value.empty()) return bad("expected a scene name");
+      o.scene = value;
+    } else if (name == "--frames") {
+      if (!ParseInt(value, &o.frames) || o.frames < 0) return bad("expected a whole number of frames, 0 or more");
+      sawFrames = true;
+    } else if (name == "--seconds") {
+      if (!ParseDouble(value, &o.seconds) || o.seconds < 0) return bad("expected seconds, 0 or more");
+      sawSeconds = true;
+    } else if (name == "--dt") {
+      if (!ParseDouble(value, &o.dt) || o.dt <= 0 || o.dt > 1.0) return bad("expected seconds above 0, at most 1");
+    } else if (name == "--seed") {
+      if (!ParseInt(value, &o.seed)) return bad("expected a whole number");
+    } else if (name == "--input") {
+      if (value.empty()) return bad("expected a file");
+      o.input = value;
+    } else if (name == "--data") {
+      if (value.empty()) return bad("expected a folder");
+      o.data = value;
+    } else if (name == "--assets") {
+      if (value.empty()) return bad("expected a folder");
+      o.assets = value;
+    } else if (name == "--show") {
+      ShowSpec s;
+      if (!ParseShowSpec(value, &s, error)) return false;
+      o.shows.push_back(std::move(s));
+    } else if (name == "--show-at") {
+      double t = 0;
+      if (!ParseDouble(value, &t) || t < 0) return bad("expected seconds, 0 or more");
+      o.showAt.push_back(t);
+    }
+  }
+  if (o.help) {
+    *options = std::move(o);
+    return true;
+  }
+  if (sawFrames && sawSeconds) {
+    *error = "give --frames or --seconds, not both";
+    return false;
+  }
+  if (!sawFrames) {
+    double n = std::ceil(o.seconds / o.dt - kTimeSlack);
+    if (n > std::numeric_limits<int>::max()) {
+      *error = "--seconds " + std::to_string(o.seconds) + ": too many frames at this --dt";
+      return false;
+    }
+    o.frames = static_cast<int>(std::max(0.0, n));
+  }
+  if (!o.showAt.empty() && o.shows.empty()) {
+    *error = "--show-at needs at least one --show";
+    return false;
+  }
+  std::sort(o.showAt.begin(), o.showAt.end());
+  o.showAt.erase(std::unique(o.showAt.begin(), o.showAt.end()), o.showAt.end());
+  *options = std::move(o);
+  return true;
+}
+
+int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PlayOptions o;
+  std::string error;
+  if (!ParsePlayOptions(args, &o, &error)) {
+    err << "play: " << error << "\n" << "Try 'play --help'.\n";
+    return 2;
+  }
+  if (o.help) {
+    out << PlayUsage();
+    return 0;
+  }
+
+  std::vector<InputEvent> script;
+  if (!o.input.empty()) {
+    try {
+      script = LoadInputScript(o.input);
+    } catch (const ParseError& e) {
+      err << "play: " << e.what() << "\n";
+      return 2;
+    } catch (const std::exception& e) {
+      err << "play: cannot read the input script '" << o.input << "': " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  // Declared before the world so that what the world logs as it goes is still printed.
+  ListenerGuard logGuard;
+  int loadKey = 0;
+  struct SceneListenerGuard {
+    Delegate<Scene, LoadSceneMode> d;
+    ~SceneListenerGuard() { SceneManager::sceneLoaded().Remove(d); }
+  } sceneGuard{Delegate<Scene, LoadSceneMode>(
+      [&out](Scene s, LoadSceneMode) { out << Stamp() << " scene loaded: " << s.name() << "\n"; }, &loadKey)};
+
+  try {
+    World world(WorldOptions{o.dt, o.seed});
+    std::string dataDir = o.data.empty() ? DefaultDataDir() : o.data;
+    try {
+      Application::Reset();
+      ApplicationConfig config;
+      config.persistentDataPath = dataDir;
+      config.dataPath = (std::filesystem::path(dataDir) / "game").string();
+      Application::Configure(config);
+      Application::SetPlaying(true);
+    } catch (const std::exception& e) {
+      err << "play: --data " << dataDir << ": " << e.what() << "\n";
+      return 2;
+    }
+    Resources::SetRoot(o.assets.empty() ? DefaultAssetsDir() : o.assets);
+
+    logGuard.id = Log::AddListener([&out](const LogRecord& r) {
+      out << StampOf(r) << " " << LogTypeName(r.type) << ": " << r.text;
+      if (!r.context.empty()) out << " (" << r.context << ")";
+      out << "\n";
+    });
+    SceneManager::sceneLoaded().Add(sceneGuard.d);
+
+    if (!SceneManager::LoadSceneNow(o.scene, &error)) {
+      err << "play: cannot load scene '" << o.scene << "': " << error << "\n";
+      return 2;
+    }
+    if (InputService* input = world.GetService<InputService>()) input->PlayScript(std::move(script));
+
+    size_t nextShowAt = 0;
+    auto printShows = [&]() -> bool {
+      for (const ShowSpec& s : o.shows) {
+        std::string value;
+        if (!ShowValue(s, &value, &error)) {
+          err << "play: --show " << s.text << ": " << error << "\n";
+          return false;
+        }
+        out << Stamp() << " show " << s.text << " = " << value << "\n";
+      }
+      return true;
+    };
+    auto showsDue = [&]() -> bool {
+      bool due = false;
+      while (nextShowAt < o.showAt.size() && o.showAt[nextShowAt] <= Time::unscaledTimeAsDouble() + kTimeSlack) {
+        ++nextShowAt;
+        due = true;
+      }
+      return !due || printShows();
+    };
+
+    bool ok = showsDue();
+    for (int f = 0; ok && f < o.frames && !Application::quitRequested(); ++f) {
+      world.Step();
+      ok = showsDue();
+    }
+    if (ok) ok = printShows();
+    world.Quit();
+    out.flush();
+    if (!ok) return 2;
+    return Application::quitRequested() ? Application::quitExitCode() : 0;
+  } catch (const std::exception& e) {
+    err << "play: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// Input scripts: timed input for headless runs and tests, one event per line.
+//
+//   # comment                      blank lines and comments are ignored
+//   0.5 key down W                 key names are KeyCode names (or the engine's "w")
+//   1.0 key up W
+//   1.0 axis "Mouse X" 0.5         names with spaces are quoted
+//   1.2 button down Fire1
+//   1.5 mouse move 320 240
+//   1.5 mouse down 0               mouse buttons 0 to 6, or left/right/middle
+//   1.6 scroll 0 -1
+//   2.0 type "hello"               quoted text: \" \\ \n \t
+//   3.0 click Canvas/Menu/Start    pointer down, up and click on an active object
+//
+// Times are seconds of unscaled game time and never go back; an event applies at the
+// first frame whose unscaled time is at or past it.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/key_code.h"
+
+namespace engine {
+
+enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click };
+
+struct InputEvent {
+  double time = 0.0;
+  InputEventKind kind = InputEventKind::Key;
+  bool down = false;          // key, button, mouse button
+  KeyCode key = KeyCode::None;
+  int mouseButton = 0;
+  std::string name;           // axis or button name, or the path of the object clicked
+  std::string text;           // typed text
+  float x = 0.0f, y = 0.0f;   // axis value in x; mouse position; scroll delta
+  std::string file;           // where the event was written, for messages
+  int line = 0;
+};
+
+// A line that cannot be read; what() is "<file>:<line>: <message>".
+class ParseError : public std::runtime_error {
+ public:
+  ParseError(const std::string& file, int line, const std::string& message)
+      : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
+        file_(file), line_(line), message_(message) {}
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string file_;
+  int line_;
+  std::string message_;
+};
+
+std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& fileName);
+// Reads and parses a file; IOException when it cannot be read, ParseError for a bad line.
+std::vector<InputEvent> LoadInputScript(const std::string& path);
+
+}  // namespace engine

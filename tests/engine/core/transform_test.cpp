@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(TransformHierarchy, WorldAndLocalValuesThroughAParent) {
+  World w;
+  auto parent = GameObject::Create("P")->transform();
+  auto child = GameObject::Create("C")->transform();
+  parent->set_position(Vector3(10, 0, 0));
+  parent->set_rotation(Quaternion::Euler(0, 90, 0));
+  parent->set_localScale(Vector3(2, 2, 2));
+  child->SetParent(parent, false);
+  child->set_localPosition(Vector3(0, 0, 1));
+  ExpectNear(child->position(), Vector3(12, 0, 0));  // forward of the parent is +x, scaled by 2
+  ExpectNear(child->forward(), Vector3(1, 0, 0));
+  ExpectNear(child->lossyScale(), Vector3(2, 2, 2));
+  ExpectNear(parent->InverseTransformPoint(child->position()), Vector3(0, 0, 1));
+  ExpectNear(parent->TransformDirection(Vector3::forward()), Vector3(1, 0, 0));
+
+  // Keeping world values while reparenting.
+  child->SetParent(nullptr, true);
+  ExpectNear(child->position(), Vector3(12, 0, 0));
+  ExpectNear(child->localScale(), Vector3(2, 2, 2));
+  child->SetParent(parent, true);
+  ExpectNear(child->position(), Vector3(12, 0, 0));
+  ExpectNear(child->localPosition(), Vector3(0, 0, 1));
+}
+
+TEST(TransformHierarchy, EulerAnglesReadBackInZeroTo360) {
+  World w;
+  auto t = GameObject::Create("T")->transform();
+  t->set_eulerAngles(Vector3(-10, 370, -90));
+  Vector3 e = t->eulerAngles();
+  ExpectNear(e, Vector3(350, 10, 270), 1e-3f);
+  t->Rotate(0, 20, 0);
+  EXPECT_GE(t->localEulerAngles().y, 0.0f);
+  EXPECT_LT(t->localEulerAngles().y, 360.0f);
+}
+
+TEST(TransformHierarchy, LookAtRotateAndSiblings) {
+  World w;
+  auto t = GameObject::Create("T")->transform();
+  t->LookAt(Vector3(5, 0, 0));
+  ExpectNear(t->forward(), Vector3(1, 0, 0));
+  t->Rotate(Vector3::up(), 90, Space::World);
+  ExpectNear(t->forward(), Vector3(0, 0, -1));
+
+  auto a = GameObject::Create("A")->transform();
+  auto b = GameObject::Create("B")->transform();
+  a->SetParent(t);
+  b->SetParent(t);
+  EXPECT_EQ(t->childCount(), 2);
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+  b->SetAsFirstSibling();
+  EXPECT_EQ(t->GetChild(0), b);
+  EXPECT_THROW(t->GetChild(2), ArgumentOutOfRangeException);
+
+  t->SetParent(a);  // a cycle is refused
+  EXPECT_FALSE(t->parent());
+  EXPECT_TRUE(Log::Contains(LogType::Error, "child of itself"));
+}
+
+TEST(TransformHierarchy, ParentActivationCascadesAndDestroyTakesChildren) {
+  World w;
+  auto p = GameObject::Create("P");
+  auto c = GameObject::Create("C");
+  c->transform()->SetParent(p->transform());
+  p->SetActive(false);
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_FALSE(c->activeInHierarchy());
+  p->SetActive(true);
+  EXPECT_TRUE(c->activeInHierarchy());
+  Object::Destroy(p, 0.5f);
+  w.Step(20);  // 0.333 s
+  EXPECT_TRUE(c);
+  w.Step(20);
+  EXPECT_FALSE(p);
+  EXPECT_FALSE(c);
+}

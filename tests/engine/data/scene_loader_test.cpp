@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data_test_types.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_loader.h"
+#include "engine/data/scene_manager.h"
+
+using namespace engine;
+using namespace data_test;
+
+namespace {
+
+bool Journaled(const std::string& entry) {
+  auto& j = Journal();
+  return std::find(j.begin(), j.end(), entry) != j.end();
+}
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(SceneLoader, BuildsObjectsTransformsAndEveryShapeOfReference) {
+  World w;
+  Resources::SetRoot(FixtureRoot());
+  Journal().clear();
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("DataMain", &error)) << error;
+
+  Ref<GameObject> player = GameObject::Find("Player");
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->tag(), "Player");
+  EXPECT_EQ(player->layer(), 8);
+  EXPECT_TRUE(player->isStatic());
+  ExpectNear(player->transform()->localScale(), Vector3(2, 2, 2));
+  ExpectNear(player->transform()->eulerAngles(), Vector3(0, 90, 0));
+  Ref<Transform> head = player->transform()->Find("Head");
+  ASSERT_TRUE(head);
+  ExpectNear(head->localPosition(), Vector3(0, 0.8f, 0));
+  ExpectNear(head->position(), Vector3(0, 2.6f, 0));  // local values under a scaled parent
+
+  auto link = player->GetComponent<DataLink>();
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->target, head);                                 // object id -> its transform
+  EXPECT_EQ(link->other, player);                                // component id -> its object
+  EXPECT_EQ(link->life, player->GetComponent<DataLife>());       // object id -> its component
+  ASSERT_TRUE(link->song);                                       // asset by name
+  EXPECT_EQ(link->song->title, "Intro");
+  ASSERT_TRUE(link->song->next);
+  EXPECT_EQ(link->song->next->next, link->song);                 // assets naming each other
+  EXPECT_EQ(link->prefab, Resources::Load<GameObject>("DataDoor"));
+  EXPECT_TRUE(link->prefab->staged());
+
+  // A disabled behaviour on an active object wakes but is not enabled.
+  EXPECT_FALSE(head->GetComponent<DataLife>()->enabled());
+  EXPECT_TRUE(Journaled("head.Awake"));
+  EXPECT_FALSE(Journaled("head.OnEnable"));
+  EXPECT_TRUE(Journaled("player.OnEnable"));
+
+  // The prefab instance, reached through a reference that points backwards in the file.
+  auto doorman = GameObject::Find("Doorman")->GetComponent<DataLink>();
+  Ref<GameObject> door = doorman->other;
+  ASSERT_TRUE(door);
+  EXPECT_EQ(door->name(), "Door A");
+  EXPECT_FALSE(door->activeSelf());
+  EXPECT_FALSE(GameObject::Find("Door A"));
+  EXPECT_EQ(doorman->target, door->transform());
+  EXPECT_EQ(doorman->life, door->GetComponent<DataLife>());
+  EXPECT_EQ(door->tag(), "Door");
+  EXPECT_EQ(door->layer(), 3);
+  ExpectNear(door->transform()->position(), Vector3(4, 0, 0));
+  auto script = door->GetComponent<DataDoor>();
+  EXPECT_TRUE(script->locked);             // overridden in the scene
+  EXPECT_FLOAT_EQ(script->speed, 3.0f);    // from the prefab
+  EXPECT_EQ(script->hinge, door->transform()->Find("Hinge"));  // the instance's own child
+  EXPECT_FALSE(Journaled("door.Awake"));   // inactive
+
+  EXPECT_EQ(player->scene(), SceneManager::GetActiveScene());
+  EXPECT_EQ(door->transform()->Find("Hinge")->gameObject()->scene(), SceneManager::GetActiveScene());
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "DataMain");
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
+}
+
+TEST(SceneLoader, AcceptsAQuaternionAndKeepsDefaultsOfMissingFields) {
+  World w;
+  Json doc = Json::parse(R"({ "objects": [
+      { "name": "Q", "quaternion": [0, 0.70710678, 0, 0.70710678],
+        "components": [ { "type": "DataDoor" } ] } ] })");
+  StagedObjects staged = SceneLoader::Load(doc, "inline.json");
+  ASSERT_EQ(staged.roots().size(), 1u);
+  Ref<GameObject> q = staged.roots()[0];
+  EXPECT_TRUE(q->staged());
+  EXPECT_FALSE(GameObject::Find("Q"));
+  staged.Commit(w.activeScene().handle);
+  EXPECT_EQ(GameObject::Find("Q"), q);
+  ExpectNear(q->transform()->eulerAngles(), Vector3(0, 90, 0));
+  EXPECT_FLOAT_EQ(q->GetComponent<DataDoor>()->speed, 2.0f);
+  EXPECT_FALSE(q->GetComponent<DataDoor>()->locked);
+}
+
+struct BadFile {
+  std::string name;
+  std::string text;
+  std::string expected;  // after the file's path
+};
+
+class SceneLoaderRefuses : public ::testing::TestWithParam<BadFile> {};
+
+// Each file has a live object with a DataLife before the fault, so a partial load would show.
+const std::string kVictim = R"({ "id": 100, "name": "Victim", "components": [ { "type": "DataLife", "fields": { "label": "victim" } } ] })";
+
+TEST_P(SceneLoaderRefuses, WithTheFileAndFieldAndLeavesNothing) {
+  const BadFile& c = GetParam();
+  TempData data;
+  data.Write("scenes/Bad.json", c.text);
+  data.Write("prefabs/Broken.json",
+             R"({ "objects": [ { "name": "B", "components": [ { "type": "DataDoor", "fields": { "speed": [] } } ] } ] })");
+  data.Write("prefabs/Plain.json",
+             R"({ "objects": [ { "components": [ { "type": "DataLife", "fields": { "label": "plain" } } ] } ] })");
+  World w;
+  Resources::SetRoot(data.root());
+  auto keeper = GameObject::Create("Keeper");
+  ASSERT_TRUE(Resources::Load<GameObject>("Plain"));  // the prefab asset is not the scene's
+  const int lives = DataLife::Instances();
+  Journal().clear();
+
+  std::string error;
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
+  // Some messages go on with a prefab's own path and field.
+  const std::string head = data.root() + "/scenes/Bad.json: " + c.expected;
+  EXPECT_EQ(error.substr(0, head.size()), head) << error;
+  EXPECT_TRUE(Log::Contains(LogType::Error, c.expected));
+
+  EXPECT_TRUE(keeper);  // the scene was refused before anything was unloaded
+  EXPECT_FALSE(GameObject::Find("Victim"));
+  EXPECT_TRUE(Journal().empty());
+  w.Step();
+  EXPECT_EQ(DataLife::Instances(), lives);
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneLoaderRefuses,
+    ::testing::Values(
+        BadFile{"BadJson", "{ \"objects\": [ " + kVictim + ", ] }", "bad JSON: parse error at line 1"},
+        BadFile{"UnknownField",
+                "{ \"objects\": [ " + kVictim +
+                    R"(, { "components": [ { "type": "DataDoor" }, { "type": "DataDoor", "fields": { "sped": 1 } } ] } ] })",
+                "objects[1].components[1].fields.sped: unknown field of DataDoor"},
+        BadFile{"WrongType",
+                "{ \"objects\": [ " + kVictim +
+                    R"(, { "components": [ { "type": "DataDoor" }, { "type": "DataDoor", "fields": { "speed": "fast" } } ] } ] })",
+                "objects[1].components[1].fields.speed: expected a number"},
+        BadFile{"UnknownComponentType",
+                "{ \"objects\": [ " + kVictim + R"(, { "components": [ { "type": "NoSuchThing" } ] } ] })",
+                "objects[1].components[0].type: unknown component type 'NoSuchThing'"},
+        BadFile{"DanglingId",
+                "{ \"objects\": [ " + kVictim +
+                    R"(, { "children": [ { "components": [ { "type": "DataDoor", "fields": { "hinge": 99 } } ] } ] } ] })",
+                "objects[1].children[0].components[0].fields.hinge: no object or component with id 99"},
+        BadFile{"DuplicateId", "{ \"objects\": [ " + kVictim + R"(, { "id": 100 } ] })",
+                "objects[1].id: duplicate id 100"},
+        BadFile{"DuplicateComponentId",
+                "{ \"objects\": [ " + kVictim + R"(, { "id": 1, "components": [ { "id": 1, "type": "DataDoor" } ] } ] })",
+                "objects[1].components[0].id: duplicate id 1"},
+        BadFile{"UnknownKey", "{ \"objects\": [ " + kVictim + R"(, { "postion": [0, 0, 0] } ] })",
+                "objects[1].postion: unknown key"},
+        BadFile{"ShortVector", "{ \"objects\": [ " + kVictim + R"(, { "position": [1, 2] } ] })",
+                "objects[1].position: expected a list of 3 numbers"},
+        BadFile{"ReferenceToObjectWithoutTheComponent",
+                "{ \"objects\": [ " + kVictim +
+                    R"(, { "id": 5, "components": [ { "type": "DataLink", "fields": { "life": 5 } } ] } ] })",
+                "objects[1].components[0].fields.life: object 5 ('GameObject') has no DataLife"},
+        BadFile{"MissingAsset",
+                "{ \"objects\": [ " + kVictim +
+                    R"(, { "components": [ { "type": "DataLink", "fields": { "song": "Nope" } } ] } ] })",
+                "objects[1].components[0].fields.song: no asset 'Nope' of type DataSong"},
+        BadFile{"MissingPrefab", "{ \"objects\": [ " + kVictim + R"(, { "prefab": "Nope" } ] })",
+                "objects[1].prefab: no prefab 'Nope'"},
+        BadFile{"BrokenPrefab", "{ \"objects\": [ " + kVictim + R"(, { "prefab": "Broken" } ] })",
+                "objects[1].prefab: "},
+        BadFile{"OverrideOfAbsentComponent",
+                "{ \"objects\": [ " + kVictim + R"(, { "prefab": "Plain", "fields": { "DataLink": {} } } ] })",
+                "objects[1].fields.DataLink: the prefab root has no DataLink"},
+        BadFile{"FieldsWithoutPrefab", "{ \"objects\": [ " + kVictim + R"(, { "fields": {} } ] })",
+                "objects[1].fields: \"fields\" overrides need a \"prefab\""}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST(SceneLoader, NamesBothFilesForAFaultInsideAPrefab) {
+  TempData data;
+  data.Write("prefabs/Broken.json",
+             R"({ "objects": [ { "components": [ { "type": "DataDoor", "fields": { "speed": [] } } ] } ] })");
+  data.Write("prefabs/Plain.json", R"({ "objects": [ { "components": [ { "type": "DataDoor" } ] } ] })");
+  data.Write("prefabs/Two.json", R"({ "objects": [ {}, {} ] })");
+  data.Write("prefabs/Loop.json", R"({ "objects": [ { "children": [ { "prefab": "Loop" } ] } ] })");
+  World w;
+  Resources::SetRoot(data.root());
+  auto expectRefused = [&](const std::string& text, const std::string& expected) {
+    try {
+      SceneLoader::Load(Json::parse(text), "s.json");
+      ADD_FAILURE() << "loaded: " << text;
+    } catch (const DataError& e) {
+      EXPECT_EQ(DataErrorText(e), expected);
+    }
+  };
+  expectRefused(R"({ "objects": [ { "prefab": "Broken" } ] })",
+                "s.json: objects[0].prefab: " + data.root() +
+                    "/prefabs/Broken.json: objects[0].components[0].fields.speed: expected a number");
+  expectRefused(R"({ "objects": [ { "prefab": "Plain", "fields": { "DataLink": {} } } ] })",
+                "s.json: objects[0].fields.DataLink: the prefab root has no DataLink");
+  expectRefused(R"({ "objects": [ { "prefab": "Plain", "fields": { "DataDoor": { "speed": true } } } ] })",
+                "s.json: objects[0].fields.DataDoor.speed: expected a number");
+  expectRefused(R"({ "objects": [ { "prefab": "Two" } ] })",
+                "s.json: objects[0].prefab: " + data.root() +
+                    "/prefabs/Two.json: objects: a prefab has exactly one root object, not 2");
+  expectRefused(R"({ "objects": [ { "prefab": "Loop" } ] })",
+                "s.json: objects[0].prefab: " + data.root() + "/prefabs/Loop.json: objects[0].children[0].prefab: " +
+                    data.root() + "/prefabs/Loop.json: the prefab contains itself");
+  // A refused prefab is not cached as half a prefab: fixing the file makes it load.
+  data.Write("prefabs/Broken.json", R"({ "objects": [ { "components": [ { "type": "DataDoor" } ] } ] })");
+  EXPECT_TRUE(Resources::Load<DataDoor>("Broken"));
+}
+
+}  // namespace
