@@ -20,7 +20,7 @@ class Component : public Object {
   Ref<Transform> transform() const;
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
-  const std::string& name() const;
+  const std::string& name() const override;
   void set_name(const std::string& n) override;
 
   template <class T>

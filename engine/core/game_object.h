@@ -156,6 +156,36 @@ class GameObject final : public Object {
   size_t slot_ = 0;  // index in the world's object list
 };
 
+// A component's lookups are its object's.
+template <class T>
+Ref<T> Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<Ref<T>> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+bool Component::TryGetComponent(Ref<T>& out) const {
+  return gameObject_->TryGetComponent(out);
+}
+template <class T>
+Ref<T> Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<Ref<T>> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+Ref<T> Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T>
+std::vector<Ref<T>> Component::GetComponentsInParent(bool includeInactive) const {
+  return gameObject_->GetComponentsInParent<T>(includeInactive);
+}
+
 // Finding helpers on the object model (the engine's Object.Find* statics).
 template <class T>
 Ref<T> FindObjectOfType(bool includeInactive = false);

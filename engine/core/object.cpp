@@ -10,7 +10,11 @@ extern std::string (*g_logContextName)(const Object*);
 
 namespace {
 int g_nextInstanceId = 1;
-std::string ContextName(const Object* o) { return o->name(); }
+// A component's own name is empty; the log shows its object's.
+std::string ContextName(const Object* o) {
+  auto* c = dynamic_cast<const Component*>(o);
+  return c ? c->name() : o->name();
+}
 [[maybe_unused]] const bool kLogHook = (g_logContextName = &ContextName, true);
 }  // namespace
 

@@ -117,7 +117,7 @@ class Object {
   virtual const TypeInfo& GetType() const { return StaticType(); }
 
   int GetInstanceID() const { return instanceId_; }
-  const std::string& name() const { return name_; }
+  virtual const std::string& name() const { return name_; }
   virtual void set_name(const std::string& n) { name_ = n; }
   HideFlags hideFlags() const { return hideFlags_; }
   void set_hideFlags(HideFlags f) { hideFlags_ = f; }

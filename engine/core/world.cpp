@@ -100,10 +100,13 @@ World::World(WorldOptions options) : options_(options) {
 
 World::~World() {
   // Everything goes with its messages, as when the game ends.
-  for (auto& g : objects_)
-    if (g && g->alive() && !g->ParentObject()) DestroyObjectNow(*g);
-  for (auto& a : assets_)
-    if (a->alive()) DestroyObjectNow(*a);
+  // By index: an OnDestroy may still create objects.
+  for (size_t i = 0; i < objects_.size(); ++i)
+    if (GameObject* g = objects_[i].get(); g && g->alive() && !g->ParentObject()) DestroyObjectNow(*g);
+  std::vector<Ref<Object>> assets;
+  for (auto& a : assets_) assets.emplace_back(a.get());
+  for (auto& a : assets)
+    if (Object* o = a.get()) DestroyObjectNow(*o);
   routines_.clear();
   invokes_.clear();
   pendingStarts_.clear();
@@ -196,12 +199,18 @@ Object* World::AdoptAsset(std::unique_ptr<Object> asset) {
 }
 
 void World::CommitStaged(GameObject& root, int sceneHandle) {
-  root.VisitHierarchy(true, [&](const GameObject& g) {
-    const_cast<GameObject&>(g).staged_ = false;
-    if (sceneHandle) const_cast<GameObject&>(g).sceneHandle_ = sceneHandle;
-    return true;
-  });
-  ActivationChanged(root);
+  std::vector<GameObject*> roots{&root};
+  CommitStaged(roots, sceneHandle);
+}
+
+void World::CommitStaged(const std::vector<GameObject*>& roots, int sceneHandle) {
+  for (GameObject* root : roots)
+    root->VisitHierarchy(true, [&](const GameObject& g) {
+      const_cast<GameObject&>(g).staged_ = false;
+      if (sceneHandle) const_cast<GameObject&>(g).sceneHandle_ = sceneHandle;
+      return true;
+    });
+  ActivationChanged(roots);
 }
 
 void World::DiscardStaged(GameObject& root) {
@@ -254,8 +263,13 @@ void World::BehaviourEnabledChanged(Behaviour& b) {
 }
 
 void World::ActivationChanged(GameObject& root) {
-  // Set the whole subtree's state first, then send messages: a callback sees its
-  // neighbours already in their new state, as in the engine.
+  std::vector<GameObject*> roots{&root};
+  ActivationChanged(roots);
+}
+
+void World::ActivationChanged(const std::vector<GameObject*>& roots) {
+  // Set every subtree's state first, then send messages: a callback sees its neighbours
+  // (the rest of a scene being loaded, say) already in their new state, as in the engine.
   std::vector<std::pair<Ref<GameObject>, bool>> changed;
   auto visit = [&](auto&& self, GameObject& g, bool parentActive) -> void {
     bool now = !g.staged_ && g.activeSelf_ && parentActive;
@@ -265,8 +279,10 @@ void World::ActivationChanged(GameObject& root) {
     }
     for (Transform* c : g.transform_->children_) self(self, *c->gameObjectPtr(), now);
   };
-  GameObject* parent = root.ParentObject();
-  visit(visit, root, parent ? parent->activeInHierarchy_ : true);
+  for (GameObject* root : roots) {
+    GameObject* parent = root->ParentObject();
+    visit(visit, *root, parent ? parent->activeInHierarchy_ : true);
+  }
   for (auto& [ref, active] : changed) {
     GameObject* g = ref.get();
     if (!g || g->activeInHierarchy_ != active) continue;

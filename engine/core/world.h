@@ -82,6 +82,8 @@ class World {
   GameObject* CreateGameObject(const std::string& name, bool staged = false);
   // `sceneHandle`, when not 0, is the scene the hierarchy goes into.
   void CommitStaged(GameObject& root, int sceneHandle = 0);
+  // Commits several roots as one: every object is active before the first Awake.
+  void CommitStaged(const std::vector<GameObject*>& roots, int sceneHandle = 0);
   // Destroys a staged hierarchy without any message (a load that failed).
   void DiscardStaged(GameObject& root);
   template <class Fn>
@@ -107,6 +109,7 @@ class World {
   void DestroyImmediate(Object& obj);
   void DontDestroyOnLoad(GameObject& go);
   void ActivationChanged(GameObject& go);
+  void ActivationChanged(const std::vector<GameObject*>& roots);
 
   // Routines and named calls.
   Coroutine StartCoroutine(MonoBehaviour& owner, IEnumerator routine, const std::string& name = "");

@@ -1,6 +1,13 @@
 #include "engine/data/field_codec.h"
 
+#include "engine/core/component.h"
+
 namespace engine {
+
+std::string ReferenceName(const Object& o) {
+  if (auto* c = dynamic_cast<const Component*>(&o)) return c->name();
+  return o.name();
+}
 
 void LoadDeclaredFields(const TypeInfo& type, void* target, const Json& j, LoadContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -108,13 +115,13 @@ void LoadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
 Json SavePersistentCalls(const std::vector<PersistentCall>& calls) {
   Json a = Json::array();
   for (auto& c : calls) {
-    Json e{{"target", c.target ? Json(c.target->name()) : Json()}, {"method", c.methodName},
+    Json e{{"target", c.target ? Json(ReferenceName(*c.target)) : Json()}, {"method", c.methodName},
            {"mode", ModeName(c.mode)}};
     if (auto* v = std::any_cast<bool>(&c.argument)) e["arg"] = *v;
     else if (auto* v = std::any_cast<int>(&c.argument)) e["arg"] = *v;
     else if (auto* v = std::any_cast<float>(&c.argument)) e["arg"] = *v;
     else if (auto* v = std::any_cast<std::string>(&c.argument)) e["arg"] = *v;
-    else if (auto* v = std::any_cast<Ref<Object>>(&c.argument)) e["arg"] = *v ? Json((*v)->name()) : Json();
+    else if (auto* v = std::any_cast<Ref<Object>>(&c.argument)) e["arg"] = *v ? Json(ReferenceName(**v)) : Json();
     a.push_back(e);
   }
   return a;

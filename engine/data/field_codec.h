@@ -151,6 +151,10 @@ struct FieldCodec<std::string> {
 
 // ---- references ---------------------------------------------------------------------
 
+// How a reference reads back: the object's name (a component's is its game object's,
+// which Object::name() does not see through a base pointer).
+std::string ReferenceName(const Object& o);
+
 template <class T>
 struct FieldCodec<Ref<T>> {
   static void Load(Ref<T>& v, const Json& j, LoadContext& ctx) {
@@ -160,7 +164,7 @@ struct FieldCodec<Ref<T>> {
   }
   static Json Save(const Ref<T>& v) {
     if (!v) return nullptr;
-    return v.object()->name();
+    return ReferenceName(*v.object());
   }
   static void Clone(Ref<T>& d, const Ref<T>& s, const CloneContext& ctx) {
     Object* o = s.object();

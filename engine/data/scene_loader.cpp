@@ -48,8 +48,10 @@ void StagedObjects::Commit(int sceneHandle) {
   auto roots = std::move(roots_);
   roots_.clear();
   World& w = World::Current();
+  std::vector<GameObject*> staged;
   for (auto& r : roots)
-    if (GameObject* g = r.get(); g && g->staged()) w.CommitStaged(*g, sceneHandle);
+    if (GameObject* g = r.get(); g && g->staged()) staged.push_back(g);
+  w.CommitStaged(staged, sceneHandle);
 }
 
 std::vector<Ref<GameObject>> StagedObjects::Release() {
@@ -91,7 +93,9 @@ class FileLoader final : public LoadContext {
           Fail("unknown key");
         }
       Scope s(*this, "objects");
-      const Json& objects = doc.contains("objects") ? doc["objects"] : Json::array();
+      // Pending fields point into the document: no copies of it here.
+      static const Json kNone = Json::array();
+      const Json& objects = doc.contains("objects") ? doc["objects"] : kNone;
       if (!objects.is_array()) Fail("expected a list of objects");
       for (size_t i = 0; i < objects.size(); ++i) {
         Scope e(*this, "[" + std::to_string(i) + "]");

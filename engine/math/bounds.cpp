@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/math/float_format.h"
+
 namespace engine {
 
 bool Bounds::Contains(const Vector3& p) const {
@@ -58,6 +60,7 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
 std::string Bounds::ToString() const { return ToString("F2"); }
 
 std::string Bounds::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "Center: " + center_.ToString(format) + ", Extents: " + extents_.ToString(format);
 }
 

@@ -51,6 +51,7 @@ Color Color::gamma() const {
 std::string Color::ToString() const { return ToString("F3"); }
 
 std::string Color::ToString(std::string_view format) const {
+  format = FormatOr(format, "F3");
   return "RGBA(" + FormatFloat(r, format) + ", " + FormatFloat(g, format) + ", " +
          FormatFloat(b, format) + ", " + FormatFloat(a, format) + ")";
 }

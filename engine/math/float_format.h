@@ -8,9 +8,12 @@
 namespace engine {
 
 // "F<n>" fixed with n decimals ("F" alone is F2), "N<n>" the same with thousands
-// separators, "R"/"G" shortest round-trip, "" the caller's default. Anything else throws
-// FormatException.
+// separators, "R", "G" or "" shortest round-trip. Anything else throws FormatException.
 std::string FormatFloat(float value, std::string_view format);
+// The types' ToString(format) treat an empty format as their own default, as the engine.
+inline std::string_view FormatOr(std::string_view format, std::string_view fallback) {
+  return format.empty() ? fallback : format;
+}
 std::string FormatFixed(float value, int decimals);
 
 }  // namespace engine

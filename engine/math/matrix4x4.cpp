@@ -178,6 +178,7 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 std::string Matrix4x4::ToString() const { return ToString("F5"); }
 
 std::string Matrix4x4::ToString(std::string_view format) const {
+  format = FormatOr(format, "F5");
   std::string out;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {

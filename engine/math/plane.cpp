@@ -19,6 +19,7 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
 std::string Plane::ToString() const { return ToString("F2"); }
 
 std::string Plane::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "(normal:" + normal_.ToString(format) + ", distance:" + FormatFloat(distance_, format) + ")";
 }
 

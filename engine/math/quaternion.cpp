@@ -101,6 +101,7 @@ float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*
 std::string Quaternion::ToString() const { return ToString("F5"); }
 
 std::string Quaternion::ToString(std::string_view format) const {
+  format = FormatOr(format, "F5");
   return "(" + FormatFloat(x, format) + ", " + FormatFloat(y, format) + ", " +
          FormatFloat(z, format) + ", " + FormatFloat(w, format) + ")";
 }

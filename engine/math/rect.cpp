@@ -48,6 +48,7 @@ Vector2 Rect::PointToNormalized(const Rect& r, const Vector2& p) {
 std::string Rect::ToString() const { return ToString("F2"); }
 
 std::string Rect::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "(x:" + FormatFloat(xMin_, format) + ", y:" + FormatFloat(yMin_, format) +
          ", width:" + FormatFloat(width_, format) + ", height:" + FormatFloat(height_, format) + ")";
 }

@@ -24,6 +24,7 @@ Vector2 Vector2::normalized() const {
 std::string Vector2::ToString() const { return ToString("F2"); }
 
 std::string Vector2::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "(" + FormatFloat(x, format) + ", " + FormatFloat(y, format) + ")";
 }
 

@@ -42,6 +42,7 @@ float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[
 std::string Vector3::ToString() const { return ToString("F2"); }
 
 std::string Vector3::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "(" + FormatFloat(x, format) + ", " + FormatFloat(y, format) + ", " +
          FormatFloat(z, format) + ")";
 }

@@ -26,6 +26,7 @@ Vector4 Vector4::normalized() const {
 std::string Vector4::ToString() const { return ToString("F2"); }
 
 std::string Vector4::ToString(std::string_view format) const {
+  format = FormatOr(format, "F2");
   return "(" + FormatFloat(x, format) + ", " + FormatFloat(y, format) + ", " +
          FormatFloat(z, format) + ", " + FormatFloat(w, format) + ")";
 }

@@ -160,3 +160,40 @@ TEST(Events, InterfaceEventCallsPersistentThenRuntimeListeners) {
   EXPECT_EQ(runtime.size(), 1u) << "runtime listeners removed";
   EXPECT_EQ(r->got.size(), 2u) << "scene-bound listeners stay";
 }
+
+TEST(Find, AComponentsLookupsAreItsObjects) {
+  World w;
+  auto go = GameObject::Create("A");
+  auto child = GameObject::Create("B");
+  child->transform()->SetParent(go->transform());
+  auto r = go->AddComponent<Recorder>();
+  auto rc = child->AddComponent<Recorder>();
+  EXPECT_EQ(r->GetComponent<Recorder>(), r);
+  EXPECT_EQ(r->GetComponent<Transform>(), go->transform());
+  EXPECT_EQ(rc->GetComponentInParent<Recorder>(), rc);
+  EXPECT_EQ(r->GetComponentsInChildren<Recorder>().size(), 2u);
+  EXPECT_EQ(r->name(), "A") << "a component is named after its object";
+  Ref<Object> asObject = r;
+  EXPECT_EQ(asObject->name(), "A");
+}
+
+namespace objs {
+class FindsInAwake : public MonoBehaviour {
+  ENGINE_OBJECT(FindsInAwake, MonoBehaviour)
+
+ public:
+  bool foundOther = false;
+  void Awake() override { foundOther = static_cast<bool>(GameObject::Find("Later")); }
+};
+ENGINE_REGISTER(FindsInAwake)
+}  // namespace objs
+
+TEST(Find, ObjectsCommittedTogetherSeeEachOtherInAwake) {
+  World w;
+  GameObject* first = w.CreateGameObject("First", true);
+  auto finder = first->AddComponent<objs::FindsInAwake>();
+  GameObject* later = w.CreateGameObject("Later", true);
+  EXPECT_FALSE(GameObject::Find("Later")) << "staged objects are not found";
+  w.CommitStaged(std::vector<GameObject*>{first, later});
+  EXPECT_TRUE(finder->foundOther);
+}

@@ -59,7 +59,7 @@ TEST(SceneLoader, BuildsObjectsTransformsAndEveryShapeOfReference) {
   EXPECT_TRUE(link->prefab->staged());
 
   // A disabled behaviour on an active object wakes but is not enabled.
-  EXPECT_FALSE(head->GetComponent<DataLife>()->enabled());
+  EXPECT_FALSE(head->gameObject()->GetComponent<DataLife>()->enabled());
   EXPECT_TRUE(Journaled("head.Awake"));
   EXPECT_FALSE(Journaled("head.OnEnable"));
   EXPECT_TRUE(Journaled("player.OnEnable"));

@@ -139,6 +139,7 @@ TEST(VectorTest, ToStringFormats) {
   EXPECT_EQ(Vector3(Mathf::Infinity, NAN, 1e10f).ToString(), "(Infinity, NaN, 10000000000.00)");
   EXPECT_EQ(Vector2Int(-1, 2).ToString(), "(-1, 2)");
   EXPECT_EQ(Vector3Int(1, 2, 3).ToString(), "(1, 2, 3)");
+  EXPECT_EQ(Vector3(1, 2, 3).ToString(""), "(1.00, 2.00, 3.00)");  // empty means the default
   EXPECT_THROW(Vector3().ToString("X2"), FormatException);
 }
 
