@@ -7,7 +7,9 @@ namespace app {
 using namespace engine;
 
 void DemoButton::Declare(Declaration<DemoButton>& d) {
-  d.Field("label", &DemoButton::label).Field("onClick", &DemoButton::onClick).Field("clicks", &DemoButton::clicks);
+  d.Field("label", &DemoButton::label)
+      .Field("onClick", &DemoButton::onClick)
+      .Field("clicks", &DemoButton::clicks);
 }
 ENGINE_REGISTER(DemoButton)
 

@@ -25,7 +25,9 @@ void DemoTicker::Start() {
   StartCoroutine("Countdown");
 }
 
-void DemoTicker::Announce() { Debug::Log("ticker started, every " + FormatFloat(interval, "R") + " s", this); }
+void DemoTicker::Announce() {
+  Debug::Log("ticker started, every " + FormatFloat(interval, "R") + " s", this);
+}
 
 void DemoTicker::Tick() { Debug::Log("tick " + std::to_string(++ticks), this); }
 
@@ -37,6 +39,8 @@ IEnumerator DemoTicker::Countdown() {
   Debug::Log("lights out", this);
 }
 
-void DemoTicker::OnApplicationQuit() { Debug::Log("quitting after " + std::to_string(ticks) + " ticks", this); }
+void DemoTicker::OnApplicationQuit() {
+  Debug::Log("quitting after " + std::to_string(ticks) + " ticks", this);
+}
 
 }  // namespace app

@@ -123,11 +123,20 @@ bool ShowValue(const ShowSpec& s, std::string* value, std::string* error) {
   }
   try {
     *value = FormatValue(InspectField(*target, s.field));
+    return true;
   } catch (const std::exception& e) {
     *error = e.what();
-    return false;
   }
-  return true;
+  // An object's own fields include its transform's (position, rotation...).
+  if (s.component.empty()) {
+    try {
+      *value = FormatValue(InspectField(*go->transformPtr(), s.field));
+      return true;
+    } catch (const std::exception&) {
+      *error = "no field '" + s.field + "' on the object or its Transform";
+    }
+  }
+  return false;
 }
 
 // Removes a log listener when the run ends, however it ends.
@@ -145,7 +154,7 @@ std::string PlayUsage() {
          "Runs the game headless: loads a scene, replays an input script, runs the frames and\n"
          "prints the log as it happens.\n"
          "\n"
-         "  --scene NAME     scene to load from the assets' scenes/ folder (default Demo)\n"
+         "  --scene NAME     scene to load from the assets' scenes/ folder (default MainMenu)\n"
          "  --frames N       frames to run\n"
          "  --seconds S      seconds of game time to run (default 10)\n"
          "  --dt SECONDS     fixed frame time (default 1/60)\n"
@@ -224,10 +233,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       o.help = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt", "--seed", "--input",
-                                             "--data",  "--assets", "--show",    "--show-at"};
-    if (std::find_if(std::begin(kWithValue), std::end(kWithValue), [&](const char* k) { return name == k; }) ==
-        std::end(kWithValue)) {
+    static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt",   "--seed",
+                                             "--input", "--data",   "--assets",  "--show", "--show-at"};
+    if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
+                     [&](const char* k) { return name == k; }) == std::end(kWithValue)) {
       *error = "unknown option '" + args[i] + "'";
       return false;
     }
@@ -246,13 +255,15 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       if (value.empty()) return bad("expected a scene name");
       o.scene = value;
     } else if (name == "--frames") {
-      if (!ParseInt(value, &o.frames) || o.frames < 0) return bad("expected a whole number of frames, 0 or more");
+      if (!ParseInt(value, &o.frames) || o.frames < 0)
+        return bad("expected a whole number of frames, 0 or more");
       sawFrames = true;
     } else if (name == "--seconds") {
       if (!ParseDouble(value, &o.seconds) || o.seconds < 0) return bad("expected seconds, 0 or more");
       sawSeconds = true;
     } else if (name == "--dt") {
-      if (!ParseDouble(value, &o.dt) || o.dt <= 0 || o.dt > 1.0) return bad("expected seconds above 0, at most 1");
+      if (!ParseDouble(value, &o.dt) || o.dt <= 0 || o.dt > 1.0)
+        return bad("expected seconds above 0, at most 1");
     } else if (name == "--seed") {
       if (!ParseInt(value, &o.seed)) return bad("expected a whole number");
     } else if (name == "--input") {
@@ -304,7 +315,8 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   PlayOptions o;
   std::string error;
   if (!ParsePlayOptions(args, &o, &error)) {
-    err << "play: " << error << "\n" << "Try 'play --help'.\n";
+    err << "play: " << error << "\n"
+        << "Try 'play --help'.\n";
     return 2;
   }
   if (o.help) {
@@ -377,7 +389,8 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     };
     auto showsDue = [&]() -> bool {
       bool due = false;
-      while (nextShowAt < o.showAt.size() && o.showAt[nextShowAt] <= Time::unscaledTimeAsDouble() + kTimeSlack) {
+      while (nextShowAt < o.showAt.size() &&
+             o.showAt[nextShowAt] <= Time::unscaledTimeAsDouble() + kTimeSlack) {
         ++nextShowAt;
         due = true;
       }

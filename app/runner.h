@@ -17,7 +17,7 @@ struct ShowSpec {
 };
 
 struct PlayOptions {
-  std::string scene = "Demo";
+  std::string scene = "MainMenu";
   int frames = -1;  // when set, wins over seconds
   double seconds = 10.0;
   double dt = 1.0 / 60.0;

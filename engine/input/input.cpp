@@ -18,7 +18,8 @@ KeyCode Named(const std::string& name) {
 }
 
 KeyCode MouseKey(int button) {
-  if (button < 0 || button > 6) throw ArgumentException("Invalid mouse button index " + std::to_string(button));
+  if (button < 0 || button > 6)
+    throw ArgumentException("Invalid mouse button index " + std::to_string(button));
   return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
 }
 

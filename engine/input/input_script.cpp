@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/io/file.h"
+#include "engine/platform/ads_service.h"
 
 namespace engine {
 
@@ -77,7 +78,8 @@ class LineParser {
 
   float Float(const Token& t, const char* what) const {
     double v = Number(t, what);
-    if (std::fabs(v) > std::numeric_limits<float>::max()) Fail(std::string(what) + " out of range '" + t.text + "'");
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+      Fail(std::string(what) + " out of range '" + t.text + "'");
     return static_cast<float>(v);
   }
 
@@ -107,9 +109,12 @@ class LineParser {
   int line_;
 };
 
-void Expect(const LineParser& p, const std::vector<Token>& tokens, size_t count, const std::string& usage) {
+void Expect(const LineParser& p, const std::vector<Token>& tokens, size_t count, const std::string& usage,
+            bool takesName = false) {
   if (tokens.size() < count) p.Fail("incomplete event; expected '<time> " + usage + "'");
-  if (tokens.size() > count) p.Fail("unexpected '" + tokens[count].text + "' after the event");
+  if (tokens.size() > count)
+    p.Fail("unexpected '" + tokens[count].text + "' after the event" +
+           (takesName ? "; quote names that contain spaces" : ""));
 }
 
 }  // namespace
@@ -148,12 +153,12 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       e.down = p.DownUp(t[2], kind);
       e.key = p.Key(t[3]);
     } else if (kind == "axis") {
-      Expect(p, t, 4, "axis <name> <value>");
+      Expect(p, t, 4, "axis <name> <value>", true);
       e.kind = InputEventKind::Axis;
       e.name = t[2].text;
       e.x = p.Float(t[3], "axis value");
     } else if (kind == "button") {
-      Expect(p, t, 4, "button down|up <name>");
+      Expect(p, t, 4, "button down|up <name>", true);
       e.kind = InputEventKind::Button;
       e.down = p.DownUp(t[2], kind);
       e.name = t[3].text;
@@ -182,10 +187,17 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       e.kind = InputEventKind::Type;
       e.text = t[2].text;
     } else if (kind == "click") {
-      Expect(p, t, 3, "click <object path>");
+      Expect(p, t, 3, "click <object path>", true);
       if (t[2].text.empty()) p.Fail("empty object path");
       e.kind = InputEventKind::Click;
       e.name = t[2].text;
+    } else if (kind == "ads") {
+      if (t.size() < 3) p.Fail("incomplete event; expected '<time> ads <callback> [arguments]'");
+      e.kind = InputEventKind::Ads;
+      e.name = t[2].text;
+      for (size_t i = 3; i < t.size(); ++i) e.args.push_back(t[i].text);
+      std::string error;
+      if (!AdsService::CheckCallback(e.name, e.args, &error)) p.Fail(error);
     } else {
       p.Fail("unknown event kind '" + kind + "'");
     }

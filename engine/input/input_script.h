@@ -11,6 +11,9 @@
 //   1.6 scroll 0 -1
 //   2.0 type "hello"               quoted text: \" \\ \n \t
 //   3.0 click Canvas/Menu/Start    pointer down, up and click on an active object
+//   12.0 ads OnUnityAdsAdLoaded Interstitial_Default
+//                                  an advertising callback with its arguments, answering
+//                                  the oldest waiting call (engine/platform/ads_service.h)
 //
 // Times are seconds of unscaled game time and never go back; an event applies at the
 // first frame whose unscaled time is at or past it.
@@ -23,18 +26,19 @@
 
 namespace engine {
 
-enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click };
+enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads };
 
 struct InputEvent {
   double time = 0.0;
   InputEventKind kind = InputEventKind::Key;
-  bool down = false;          // key, button, mouse button
+  bool down = false;  // key, button, mouse button
   KeyCode key = KeyCode::None;
   int mouseButton = 0;
-  std::string name;           // axis or button name, or the path of the object clicked
-  std::string text;           // typed text
-  float x = 0.0f, y = 0.0f;   // axis value in x; mouse position; scroll delta
-  std::string file;           // where the event was written, for messages
+  std::string name;               // axis or button name, object clicked, or ads callback
+  std::vector<std::string> args;  // the ads callback's arguments
+  std::string text;          // typed text
+  float x = 0.0f, y = 0.0f;  // axis value in x; mouse position; scroll delta
+  std::string file;          // where the event was written, for messages
   int line = 0;
 };
 
@@ -43,7 +47,9 @@ class ParseError : public std::runtime_error {
  public:
   ParseError(const std::string& file, int line, const std::string& message)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + message),
-        file_(file), line_(line), message_(message) {}
+        file_(file),
+        line_(line),
+        message_(message) {}
   const std::string& file() const { return file_; }
   int line() const { return line_; }
   const std::string& message() const { return message_; }

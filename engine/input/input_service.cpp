@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input_state.h"
+#include "engine/platform/ads_service.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -41,14 +42,22 @@ void InputService::Queue(const InputEvent& e) {
     case InputEventKind::MouseButton: InputState::SetMouseButton(e.mouseButton, e.down); break;
     case InputEventKind::Scroll: InputState::AddScroll(Vector2(e.x, e.y)); break;
     case InputEventKind::Type: InputState::TypeText(e.text); break;
-    case InputEventKind::Click: break;
+    case InputEventKind::Click:
+    case InputEventKind::Ads: break;
   }
+}
+
+void InputService::DeliverAds(const InputEvent& e) {
+  std::string error;
+  if (!AdsService::Current().Deliver(e.name, e.args, &error))
+    Debug::LogWarning("ads: " + error + " (" + e.file + ":" + std::to_string(e.line) + ")");
 }
 
 void InputService::Click(const InputEvent& e) {
   Ref<GameObject> target = GameObject::Find(e.name);
   if (!target) {
-    Debug::LogError("click: no active object '" + e.name + "' (" + e.file + ":" + std::to_string(e.line) + ")");
+    Debug::LogError("click: no active object '" + e.name + "' (" + e.file + ":" + std::to_string(e.line) +
+                    ")");
     return;
   }
   PointerEventData data;
@@ -62,13 +71,21 @@ void InputService::Click(const InputEvent& e) {
 
 void InputService::OnInput() {
   const double now = Time::unscaledTimeAsDouble() + kTimeSlack;
+  // Clicks and ad callbacks run game code: after this frame's input is in, in script order.
   std::vector<InputEvent> clicks;  // a copy: a handler may replace the script
   for (; next_ < script_.size() && script_[next_].time <= now; ++next_) {
-    if (script_[next_].kind == InputEventKind::Click) clicks.push_back(script_[next_]);
-    else Queue(script_[next_]);
+    if (script_[next_].kind == InputEventKind::Click || script_[next_].kind == InputEventKind::Ads)
+      clicks.push_back(script_[next_]);
+    else
+      Queue(script_[next_]);
   }
   InputState::BeginFrame();
-  for (const InputEvent& e : clicks) Click(e);
+  for (const InputEvent& e : clicks) {
+    if (e.kind == InputEventKind::Ads)
+      DeliverAds(e);
+    else
+      Click(e);
+  }
 }
 
 }  // namespace engine

@@ -71,7 +71,8 @@ void InputState::SetKey(KeyCode key, bool down) {
 }
 
 void InputState::SetMouseButton(int button, bool down) {
-  if (button < 0 || button > 6) throw ArgumentException("Invalid mouse button index " + std::to_string(button));
+  if (button < 0 || button > 6)
+    throw ArgumentException("Invalid mouse button index " + std::to_string(button));
   SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
 }
 

@@ -117,18 +117,23 @@ class ExecuteEvents {
   template <class T>
   static T& ValidateEventData(BaseEventData& data) {
     if (auto* p = dynamic_cast<T*>(&data)) return *p;
-    throw ArgumentException("Invalid type: " + std::string(typeid(data).name()) + " passed to event expecting " +
-                            typeid(T).name());
+    throw ArgumentException("Invalid type: " + std::string(typeid(data).name()) +
+                            " passed to event expecting " + typeid(T).name());
   }
 
   static EventFunction<IPointerDownHandler> pointerDownHandler() {
-    return [](IPointerDownHandler& h, BaseEventData& d) { h.OnPointerDown(ValidateEventData<PointerEventData>(d)); };
+    return [](IPointerDownHandler& h, BaseEventData& d) {
+      h.OnPointerDown(ValidateEventData<PointerEventData>(d));
+    };
   }
   static EventFunction<IPointerUpHandler> pointerUpHandler() {
-    return [](IPointerUpHandler& h, BaseEventData& d) { h.OnPointerUp(ValidateEventData<PointerEventData>(d)); };
+    return
+        [](IPointerUpHandler& h, BaseEventData& d) { h.OnPointerUp(ValidateEventData<PointerEventData>(d)); };
   }
   static EventFunction<IPointerClickHandler> pointerClickHandler() {
-    return [](IPointerClickHandler& h, BaseEventData& d) { h.OnPointerClick(ValidateEventData<PointerEventData>(d)); };
+    return [](IPointerClickHandler& h, BaseEventData& d) {
+      h.OnPointerClick(ValidateEventData<PointerEventData>(d));
+    };
   }
 
   // The handler interface's own function (OnPointerClick for IPointerClickHandler...).

@@ -1,0 +1,185 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/declare.h"
+
+namespace engine {
+
+namespace {
+
+// Per world: the play log and the sources that are sounding.
+class AudioService final : public EngineService {
+ public:
+  static AudioService* Current() {
+    World* w = World::CurrentOrNull();
+    return w ? w->GetService<AudioService>() : nullptr;
+  }
+
+  void OnAfterUpdate() override {
+    const double dt = Time::unscaledDeltaTime();
+    auto sounding = sounding_;  // a copy: a source may be destroyed or restarted meanwhile
+    for (auto& s : sounding)
+      if (AudioSource* src = s.get()) src->Advance(dt);
+    std::erase_if(sounding_, [](const Ref<AudioSource>& s) { return !s || !s->isPlaying(); });
+  }
+  void OnObjectDestroyed(Object& o) override {
+    std::erase_if(sounding_, [&](const Ref<AudioSource>& s) { return s.object() == &o; });
+  }
+
+  void Track(AudioSource& s) {
+    for (auto& r : sounding_)
+      if (r.get() == &s) return;
+    sounding_.emplace_back(&s);
+  }
+
+  std::vector<AudioPlayRecord> log;
+
+ private:
+  std::vector<Ref<AudioSource>> sounding_;
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+  World::AddServiceFactory([](World&) { return std::make_unique<AudioService>(); });
+  return true;
+}();
+
+std::vector<AudioPlayRecord>& PlayLogOfWorld() {
+  static std::vector<AudioPlayRecord> none;
+  AudioService* s = AudioService::Current();
+  if (!s) {
+    none.clear();
+    return none;
+  }
+  return s->log;
+}
+
+}  // namespace
+
+AudioSource::~AudioSource() = default;
+
+void AudioSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::set_pitch(float v) { pitch_ = std::clamp(v, -3.0f, 3.0f); }
+void AudioSource::set_spatialBlend(float v) { spatialBlend_ = std::clamp(v, 0.0f, 1.0f); }
+
+bool AudioSource::isPlaying() const { return main_.has_value() || !oneShots_.empty(); }
+
+float AudioSource::time() const { return main_ ? static_cast<float>(main_->position) : 0.0f; }
+
+bool AudioSource::CanPlay() const {
+  if (!isActiveAndEnabled()) {
+    Debug::LogWarning("Can not play a disabled audio source", this);
+    return false;
+  }
+  return true;
+}
+
+size_t AudioSource::Record(const Ref<AudioClip>& c, float volume, bool oneShot) {
+  AudioPlayRecord r;
+  r.frame = Time::frameCount();
+  r.time = Time::unscaledTimeAsDouble();
+  r.source = name();
+  r.clip = c->name();
+  r.volume = volume;
+  r.pitch = pitch_;
+  r.loop = oneShot ? false : loop_;
+  r.oneShot = oneShot;
+  auto& log = PlayLogOfWorld();
+  log.push_back(std::move(r));
+  return log.size() - 1;
+}
+
+void AudioSource::End(const Voice& v, bool cut) {
+  auto& log = PlayLogOfWorld();
+  if (v.record < log.size() && !log[v.record].endTime) {
+    log[v.record].endTime = Time::unscaledTimeAsDouble();
+    log[v.record].cut = cut;
+  }
+}
+
+void AudioSource::Track() {
+  if (AudioService* s = AudioService::Current()) s->Track(*this);
+}
+
+void AudioSource::Play() {
+  if (!CanPlay()) return;
+  if (main_) End(*main_, true);
+  main_.reset();
+  if (!clip_) return;
+  main_ = Voice{clip_, 0.0, Record(clip_, volume_, false)};
+  Track();
+}
+
+void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float volumeScale) {
+  if (!c) {
+    Debug::LogError("PlayOneShot was called with a null AudioClip.", this);
+    return;
+  }
+  if (!CanPlay()) return;
+  oneShots_.push_back(Voice{c, 0.0, Record(c, volume_ * volumeScale, true)});
+  Track();
+}
+
+void AudioSource::Stop() {
+  if (main_) End(*main_, true);
+  main_.reset();
+  for (auto& v : oneShots_) End(v, true);
+  oneShots_.clear();
+}
+
+void AudioSource::Advance(double seconds) {
+  const auto& log = PlayLogOfWorld();
+  const int frame = Time::frameCount();
+  auto step = [&](Voice& v, bool loops) {
+    // A sound started this frame begins with the next one.
+    if (v.record < log.size() && log[v.record].frame == frame) return true;
+    v.position += seconds * std::fabs(pitch_);
+    const double length = v.clip ? v.clip->length() : 0.0;
+    if (v.position < length) return true;
+    if (loops && length > 0.0) {
+      v.position = std::fmod(v.position, length);
+      return true;
+    }
+    End(v, false);
+    return false;
+  };
+  if (main_ && !step(*main_, loop_)) main_.reset();
+  std::erase_if(oneShots_, [&](Voice& v) { return !step(v, false); });
+}
+
+const std::vector<AudioPlayRecord>& AudioSource::playLog() { return PlayLogOfWorld(); }
+void AudioSource::ClearPlayLog() { PlayLogOfWorld().clear(); }
+
+// Scene data bypasses the setters.
+void AudioSource::LifecycleAwake() {
+  set_volume(volume_);
+  set_pitch(pitch_);
+  set_spatialBlend(spatialBlend_);
+}
+
+void AudioSource::LifecycleEnable() {
+  if (playOnAwake_ && clip_) Play();
+}
+
+void AudioSource::LifecycleDisable() { Stop(); }
+
+void AudioSource::LifecycleDestroy() { Stop(); }
+
+void AudioSource::Declare(Declaration<AudioSource>& d) {
+  d.Field("clip", &AudioSource::clip_)
+      .Field("playOnAwake", &AudioSource::playOnAwake_)
+      .Field("loop", &AudioSource::loop_)
+      .Field("volume", &AudioSource::volume_)
+      .Field("pitch", &AudioSource::pitch_)
+      .Field("mute", &AudioSource::mute_)
+      .Field("spatialBlend", &AudioSource::spatialBlend_);
+}
+
+ENGINE_REGISTER(AudioSource)
+
+}  // namespace engine

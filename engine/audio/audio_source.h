@@ -1,0 +1,101 @@
+#pragma once
+// The engine's AudioSource, headless: playback is a position that advances with the
+// frame's unscaled time, and every sound started is recorded for tests and replays.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+template <class C>
+class Declaration;
+
+// One sound a source started.
+struct AudioPlayRecord {
+  int frame = 0;
+  double time = 0.0;        // unscaled seconds at the start
+  std::string source;       // the source's object name
+  std::string clip;
+  float volume = 1.0f;      // as heard: the source's volume times a one-shot's scale
+  float pitch = 1.0f;
+  bool loop = false;
+  bool oneShot = false;
+  std::optional<double> endTime;  // unscaled seconds when it ended, if it has
+  bool cut = false;               // ended before the clip did (Stop, a restart, disable)
+};
+
+class AudioSource : public Behaviour {
+  ENGINE_OBJECT(AudioSource, Behaviour)
+
+ public:
+  ~AudioSource() override;
+
+  Ref<AudioClip> clip() const { return clip_; }
+  void set_clip(const Ref<AudioClip>& c) { clip_ = c; }
+  float volume() const { return volume_; }
+  void set_volume(float v);  // clamped to [0, 1]
+  float pitch() const { return pitch_; }
+  void set_pitch(float v);  // clamped to [-3, 3]
+  bool loop() const { return loop_; }
+  void set_loop(bool v) { loop_ = v; }
+  bool playOnAwake() const { return playOnAwake_; }
+  void set_playOnAwake(bool v) { playOnAwake_ = v; }
+  bool mute() const { return mute_; }
+  void set_mute(bool v) { mute_ = v; }
+  float spatialBlend() const { return spatialBlend_; }
+  void set_spatialBlend(float v);
+
+  // True while the clip or a one-shot is sounding.
+  bool isPlaying() const;
+  // Position in the clip, seconds.
+  float time() const;
+
+  // Restarts the clip from the beginning, cutting the sound it was playing.
+  void Play();
+  // Plays `clip` over whatever sounds, leaving clip() as it is.
+  void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f);
+  // Stops every sound of this source.
+  void Stop();
+
+  // Everything started in this world, in order.
+  static const std::vector<AudioPlayRecord>& playLog();
+  static void ClearPlayLog();
+
+  // Moves every sounding voice on; the frame's audio service calls it.
+  void Advance(double seconds);
+
+  static void Declare(Declaration<AudioSource>& d);
+
+ protected:
+  void LifecycleAwake() override;
+  void LifecycleEnable() override;
+  void LifecycleDisable() override;
+  void LifecycleDestroy() override;
+
+ private:
+  struct Voice {
+    Ref<AudioClip> clip;
+    double position = 0.0;
+    size_t record = 0;
+  };
+  bool CanPlay() const;
+  size_t Record(const Ref<AudioClip>& clip, float volume, bool oneShot);
+  void End(const Voice& v, bool cut);
+  void Track();
+
+  Ref<AudioClip> clip_;
+  bool playOnAwake_ = true;
+  bool loop_ = false;
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+  bool mute_ = false;
+  float spatialBlend_ = 0.0f;
+
+  std::optional<Voice> main_;
+  std::vector<Voice> oneShots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The legacy single-line text input field. A press selects it and a click focuses it;
+// while focused it takes the frame's typed characters (backspace deletes, Enter ends the
+// edit). Losing the selection or Enter raises onEndEdit with the text.
+#include <string>
+
+#include "engine/core/events.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+class InputField : public Selectable, public IPointerClickHandler {
+  ENGINE_OBJECT(InputField, Selectable)
+
+ public:
+  const std::string& text() const { return m_Text; }
+  // Raises onValueChanged when the text changes.
+  void set_text(const std::string& value) { SetText(value, true); }
+  void SetTextWithoutNotify(const std::string& value) { SetText(value, false); }
+  // 0 means no limit; counted in characters.
+  int characterLimit() const { return m_CharacterLimit; }
+  void set_characterLimit(int v);
+  Ref<Text> textComponent() const { return m_TextComponent; }
+  void set_textComponent(const Ref<Text>& t) { m_TextComponent = t; UpdateLabel(); }
+  Ref<Graphic> placeholder() const { return m_Placeholder; }
+  void set_placeholder(const Ref<Graphic>& g) { m_Placeholder = g; UpdateLabel(); }
+  UnityEvent<std::string>& onValueChanged() { return m_OnValueChanged; }
+  UnityEvent<std::string>& onEndEdit() { return m_OnEndEdit; }
+
+  bool isFocused() const { return m_Focused; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  void OnPointerClick(PointerEventData& eventData) override;
+  void OnSelect(BaseEventData& eventData) override;
+  void OnDeselect(BaseEventData& eventData) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  static void Declare(Declaration<InputField>& d);
+
+ private:
+  void SetText(const std::string& value, bool sendCallback);
+  void UpdateLabel();
+  std::string Limited(const std::string& value) const;
+
+  Ref<Text> m_TextComponent;
+  Ref<Graphic> m_Placeholder;
+  int m_CharacterLimit = 0;
+  std::string m_Text;
+  UnityEvent<std::string> m_OnValueChanged;
+  UnityEvent<std::string> m_OnEndEdit;
+  bool m_Focused = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "game/flow/game_context.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/data/declare.h"
+
+namespace game {
+
+namespace {
+[[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] { GameContext::instance = nullptr; }), true);
+}
+
+void GameContext::Awake() {
+  if (instance == nullptr) {
+    instance = engine::Ref<GameContext>(this);
+    engine::Object::DontDestroyOnLoad(gameObject());
+  } else if (instance.get() != this) {
+    engine::Object::Destroy(gameObject());
+  }
+}
+
+void GameContext::Configure(int newMode, bool newModeBelowTwo, bool newOptionEnabled, bool newRandomNoisesEnabled,
+                            bool newKillerPassive, const std::string& newChosenName) {
+  mode = newMode;
+  modeBelowTwo = newModeBelowTwo;
+  optionEnabled = newOptionEnabled;
+  randomNoisesEnabled = newRandomNoisesEnabled;
+  killerPassive = newKillerPassive;
+  chosenName = newChosenName;
+}
+
+void GameContext::ClearModeBelowTwo() { modeBelowTwo = false; }
+
+void GameContext::Declare(engine::Declaration<GameContext>& d) {
+  d.Field("modeBelowTwo", &GameContext::modeBelowTwo)
+      .Field("mode", &GameContext::mode)
+      .Field("optionEnabled", &GameContext::optionEnabled)
+      .Field("randomNoisesEnabled", &GameContext::randomNoisesEnabled)
+      .Field("killerPassive", &GameContext::killerPassive)
+      .Field("chosenName", &GameContext::chosenName)
+      .Method("ClearModeBelowTwo", &GameContext::ClearModeBelowTwo);
+}
+
+ENGINE_REGISTER(GameContext)
+
+}  // namespace game
