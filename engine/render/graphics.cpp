@@ -1,0 +1,81 @@
+#include "engine/render/graphics.h"
+
+#include "engine/core/exceptions.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_service.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+namespace {
+
+void BlitImpl(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const Ref<Material>& mat, int pass) {
+  RenderService& s = RenderService::Current();
+  if (mat.assigned() && !mat) throw NullReferenceException("Graphics.Blit: the material was destroyed.");
+  if (mat && pass >= mat->passCount())
+    throw ArgumentException("Graphics.Blit: pass " + std::to_string(pass) + " is out of range for shader '" +
+                            (mat->shader() ? mat->shader()->name() : std::string()) + "'.");
+  s.set_active(dest);
+  RenderCommand c;
+  c.kind = RenderCommandKind::Blit;
+  c.source = source;
+  c.sourceName = source ? source->name() : std::string("<null>");
+  if (mat) {
+    mat->set_mainTexture(source);
+    c.material = mat->Snapshot(pass);
+  }
+  s.Record(std::move(c));
+}
+
+}  // namespace
+
+void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest) { BlitImpl(source, dest, nullptr, -1); }
+
+void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const Ref<Material>& mat, int pass) {
+  if (!mat) throw ArgumentNullException("mat");
+  BlitImpl(source, dest, mat, pass);
+}
+
+void Graphics::Blit(const Ref<Texture>& source, const Ref<Material>& mat, int pass) {
+  if (!mat) throw ArgumentNullException("mat");
+  BlitImpl(source, nullptr, mat, pass);
+}
+
+void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, const Matrix4x4& matrix, int submesh) {
+  if (!mesh) throw ArgumentNullException("mesh");
+  RenderService& s = RenderService::Current();
+  const Mesh::Data& data = mesh->uploaded();
+  if (submesh >= static_cast<int>(data.subMeshes.size()))
+    throw IndexOutOfRangeException("Graphics.DrawMeshNow: sub-mesh " + std::to_string(submesh) +
+                                   " is out of range for mesh '" + mesh->name() + "'.");
+  RenderCommand c;
+  c.kind = RenderCommandKind::DrawMesh;
+  c.material = s.currentPass();
+  c.mesh = mesh;
+  c.meshName = mesh->name();
+  c.vertexCount = static_cast<int>(data.vertices.size());
+  for (size_t i = 0; i < data.subMeshes.size(); ++i)
+    if (submesh < 0 || static_cast<int>(i) == submesh) c.indexCount += static_cast<int>(data.subMeshes[i].indices.size());
+  c.submesh = submesh;
+  c.matrix = matrix;
+  s.Record(std::move(c));
+}
+
+void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, const Vector3& position, const Quaternion& rotation, int submesh) {
+  DrawMeshNow(mesh, Matrix4x4::TRS(position, rotation, Vector3::one()), submesh);
+}
+
+void Graphics::SetRenderTarget(const Ref<RenderTexture>& rt) { RenderService::Current().set_active(rt); }
+
+void GL::Clear(bool clearDepth, bool clearColor, const Color& backgroundColor, float depth) {
+  RenderCommand c;
+  c.kind = RenderCommandKind::Clear;
+  c.clearDepth = clearDepth;
+  c.clearColor = clearColor;
+  c.color = backgroundColor;
+  c.depth = depth;
+  RenderService::Current().Record(std::move(c));
+}
+
+}  // namespace engine

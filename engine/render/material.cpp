@@ -1,0 +1,128 @@
+#include "engine/render/material.h"
+
+#include <algorithm>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/declare.h"
+#include "engine/render/render_service.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Material)
+
+namespace {
+int MainTexId() {
+  static const int id = Shader::PropertyToID("_MainTex");
+  return id;
+}
+int ColorId() {
+  static const int id = Shader::PropertyToID("_Color");
+  return id;
+}
+}  // namespace
+
+Material::Material(const Ref<Shader>& shader) {
+  if (!shader) throw ArgumentNullException("shader");
+  shader_ = shader;
+}
+
+Ref<Material> Material::New(const Ref<Shader>& shader) {
+  if (!shader) throw ArgumentNullException("shader");
+  return Ref<Material>(World::Current().CreateAsset<Material>(shader));
+}
+
+Ref<Material> Material::New(const Ref<Material>& source) {
+  if (!source) throw ArgumentNullException("source");
+  Ref<Material> m = New(source->shader_);
+  m->values_ = source->values_;
+  m->keywords_ = source->keywords_;
+  m->renderQueue_ = source->renderQueue_;
+  m->set_name(source->name());
+  return m;
+}
+
+void Material::set_shader(const Ref<Shader>& s) {
+  if (!s) {
+    Debug::LogError("Material '" + name() + "': a shader cannot be set to null.", this);
+    return;
+  }
+  shader_ = s;
+}
+
+int Material::passCount() const { return shader_ ? shader_->passCount() : 0; }
+
+bool Material::HasProperty(int id) const { return values_.Has(id) || (shader_ && shader_->HasProperty(id)); }
+
+Ref<Texture> Material::mainTexture() const { return GetTexture(MainTexId()); }
+void Material::set_mainTexture(const Ref<Texture>& t) { SetTexture(MainTexId(), t); }
+Color Material::color() const { return GetColor(ColorId()); }
+void Material::set_color(const Color& c) { SetColor(ColorId(), c); }
+
+void Material::EnableKeyword(const std::string& keyword) {
+  keywordCalls_.push_back({keyword, true, Time::frameCount()});
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+  if (it == keywords_.end() || *it != keyword) keywords_.insert(it, keyword);
+}
+
+void Material::DisableKeyword(const std::string& keyword) {
+  keywordCalls_.push_back({keyword, false, Time::frameCount()});
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+  if (it != keywords_.end() && *it == keyword) keywords_.erase(it);
+}
+
+bool Material::IsKeywordEnabled(const std::string& keyword) const {
+  return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
+}
+
+void Material::set_shaderKeywords(const std::vector<std::string>& keywords) {
+  keywords_ = keywords;
+  std::sort(keywords_.begin(), keywords_.end());
+  keywords_.erase(std::unique(keywords_.begin(), keywords_.end()), keywords_.end());
+}
+
+void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
+  if (!source) throw ArgumentNullException("mat");
+  values_ = source->values_;
+  keywords_ = source->keywords_;
+}
+
+int Material::KeywordCallCount(const std::string& keyword, int enable) const {
+  int n = 0;
+  for (auto& c : keywordCalls_)
+    if ((keyword.empty() || c.keyword == keyword) && (enable < 0 || c.enable == (enable == 1))) ++n;
+  return n;
+}
+
+MaterialState Material::Snapshot(int pass) const {
+  MaterialState s;
+  s.material = Ref<Material>(const_cast<Material*>(this));
+  s.name = name();
+  s.shader = shader_ ? shader_->name() : std::string();
+  s.pass = pass;
+  s.values = values_;
+  s.keywords = keywords_;
+  return s;
+}
+
+bool Material::SetPass(int pass) {
+  if (!shader_) throw NullReferenceException("Material '" + name() + "' has no shader.");
+  if (pass < 0 || pass >= shader_->passCount()) {
+    Debug::LogError("Material '" + name() + "': SetPass(" + std::to_string(pass) + ") is out of range; shader '" +
+                        shader_->name() + "' has " + std::to_string(shader_->passCount()) + " pass(es).",
+                    this);
+    return false;
+  }
+  RenderService& s = RenderService::Current();
+  RenderCommand c;
+  c.kind = RenderCommandKind::SetPass;
+  c.material = Snapshot(pass);
+  s.set_currentPass(c.material);
+  s.Record(std::move(c));
+  return true;
+}
+
+}  // namespace engine

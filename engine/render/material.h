@@ -1,0 +1,110 @@
+#pragma once
+// Materials: a shader and its property values and keywords. Keyword calls are counted so
+// tests can tell a switch that changed from one that was left alone.
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/type_info.h"
+#include "engine/math/color.h"
+#include "engine/math/matrix4x4.h"
+#include "engine/math/vector4.h"
+#include "engine/render/property_sheet.h"
+#include "engine/render/render_log.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+class Texture;
+
+class Material : public Object {
+  ENGINE_OBJECT(Material, Object)
+
+ public:
+  // ArgumentNullException for a null shader, as the engine's constructor does.
+  explicit Material(const Ref<Shader>& shader);
+  // The engine's `new Material(shader)` and `new Material(source)`: owned by the world
+  // until destroyed. The copy takes the source's shader, values and keywords.
+  static Ref<Material> New(const Ref<Shader>& shader);
+  static Ref<Material> New(const Ref<Material>& source);
+
+  Ref<Shader> shader() const { return shader_; }
+  void set_shader(const Ref<Shader>& s);
+  int passCount() const;
+  int renderQueue() const { return renderQueue_; }
+  void set_renderQueue(int q) { renderQueue_ = q; }
+
+  void SetFloat(int id, float v) { values_.SetFloat(id, v); }
+  void SetFloat(const std::string& name, float v) { SetFloat(Shader::PropertyToID(name), v); }
+  float GetFloat(int id) const { return values_.GetFloat(id); }
+  float GetFloat(const std::string& name) const { return GetFloat(Shader::PropertyToID(name)); }
+  // The legacy int setter stores a float, as the engine's does; SetInteger keeps an int.
+  void SetInt(int id, int v) { SetFloat(id, static_cast<float>(v)); }
+  void SetInt(const std::string& name, int v) { SetInt(Shader::PropertyToID(name), v); }
+  int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
+  int GetInt(const std::string& name) const { return GetInt(Shader::PropertyToID(name)); }
+  void SetInteger(int id, int v) { values_.SetInteger(id, v); }
+  void SetInteger(const std::string& name, int v) { SetInteger(Shader::PropertyToID(name), v); }
+  int GetInteger(int id) const { return values_.GetInteger(id); }
+  int GetInteger(const std::string& name) const { return GetInteger(Shader::PropertyToID(name)); }
+  void SetVector(int id, const Vector4& v) { values_.SetVector(id, v); }
+  void SetVector(const std::string& name, const Vector4& v) { SetVector(Shader::PropertyToID(name), v); }
+  Vector4 GetVector(int id) const { return values_.GetVector(id); }
+  Vector4 GetVector(const std::string& name) const { return GetVector(Shader::PropertyToID(name)); }
+  void SetColor(int id, const Color& c) { SetVector(id, static_cast<Vector4>(c)); }
+  void SetColor(const std::string& name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
+  Color GetColor(int id) const { return Color(GetVector(id)); }
+  Color GetColor(const std::string& name) const { return GetColor(Shader::PropertyToID(name)); }
+  void SetMatrix(int id, const Matrix4x4& m) { values_.SetMatrix(id, m); }
+  void SetMatrix(const std::string& name, const Matrix4x4& m) { SetMatrix(Shader::PropertyToID(name), m); }
+  Matrix4x4 GetMatrix(int id) const { return values_.GetMatrix(id); }
+  Matrix4x4 GetMatrix(const std::string& name) const { return GetMatrix(Shader::PropertyToID(name)); }
+  void SetTexture(int id, const Ref<Texture>& t) { values_.SetTexture(id, t); }
+  void SetTexture(const std::string& name, const Ref<Texture>& t) { SetTexture(Shader::PropertyToID(name), t); }
+  Ref<Texture> GetTexture(int id) const { return values_.GetTexture(id); }
+  Ref<Texture> GetTexture(const std::string& name) const { return GetTexture(Shader::PropertyToID(name)); }
+  // Declared by the shader or given a value.
+  bool HasProperty(int id) const;
+  bool HasProperty(const std::string& name) const { return HasProperty(Shader::PropertyToID(name)); }
+
+  // "_MainTex" and "_Color".
+  Ref<Texture> mainTexture() const;
+  void set_mainTexture(const Ref<Texture>& t);
+  Color color() const;
+  void set_color(const Color& c);
+
+  void EnableKeyword(const std::string& keyword);
+  void DisableKeyword(const std::string& keyword);
+  bool IsKeywordEnabled(const std::string& keyword) const;
+  // Sorted.
+  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+  void set_shaderKeywords(const std::vector<std::string>& keywords);
+
+  void CopyPropertiesFromMaterial(const Ref<Material>& source);
+
+  // Makes pass `pass` current for Graphics::DrawMeshNow, recording the material as it is
+  // now. False (and an error logged) for a pass the shader does not have.
+  bool SetPass(int pass);
+
+  // Every EnableKeyword and DisableKeyword call, for tests.
+  struct KeywordCall {
+    std::string keyword;
+    bool enable = false;
+    int frame = 0;
+  };
+  const std::vector<KeywordCall>& keywordCalls() const { return keywordCalls_; }
+  // Calls for one keyword ("" for all); `enable` -1 for both kinds, 1 enables, 0 disables.
+  int KeywordCallCount(const std::string& keyword = "", int enable = -1) const;
+  const PropertySheet& properties() const { return values_; }
+  // The material as a pass would see it now.
+  MaterialState Snapshot(int pass) const;
+
+ private:
+  Ref<Shader> shader_;
+  PropertySheet values_;
+  std::vector<std::string> keywords_;
+  std::vector<KeywordCall> keywordCalls_;
+  int renderQueue_ = 2000;
+};
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/render/render_service.h"
+
+#include <algorithm>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_callbacks.h"
+#include "engine/render/display.h"
+#include "engine/render/graphics.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered =
+    (World::AddServiceFactory([](World&) { return std::make_unique<RenderService>(); }), true);
+
+// Temporary targets left unused this many frames are freed.
+constexpr int kPoolFrames = 15;
+
+bool Usable(const Ref<Component>& c) {
+  auto* b = dynamic_cast<Behaviour*>(c.get());
+  return b ? b->isActiveAndEnabled() : static_cast<bool>(c);
+}
+
+}  // namespace
+
+RenderService* RenderService::CurrentOrNull() {
+  World* w = World::CurrentOrNull();
+  return w ? w->GetService<RenderService>() : nullptr;
+}
+
+RenderService& RenderService::Current() {
+  RenderService* s = World::Current().GetService<RenderService>();
+  if (!s) throw InvalidOperationException("The world has no render service.");
+  return *s;
+}
+
+// ---- log ----------------------------------------------------------------------------
+
+void RenderService::SyncFrame() {
+  const int frame = Time::frameCount();
+  if (frame == logFrame_) return;
+  logFrame_ = frame;
+  log_.clear();
+  currentPass_ = MaterialState();
+}
+
+const std::vector<RenderCommand>& RenderService::frameLog() {
+  SyncFrame();
+  return log_;
+}
+
+void RenderService::Record(RenderCommand c) {
+  SyncFrame();
+  c.frame = logFrame_;
+  if (current_) c.camera = current_->name();
+  // Camera entries name their own target; everything else draws into the active one.
+  if (c.kind != RenderCommandKind::BeginCamera && c.kind != RenderCommandKind::EndCamera &&
+      c.kind != RenderCommandKind::ImageEffect && c.kind != RenderCommandKind::SetGlobal) {
+    c.target = active_ ? active_ : Ref<RenderTexture>();
+  }
+  if (RenderTexture* t = c.target.get()) {
+    c.targetName = t->name();
+    c.targetWidth = t->width();
+    c.targetHeight = t->height();
+  } else if (c.kind != RenderCommandKind::SetGlobal) {
+    c.target = nullptr;
+    c.targetName = "<screen>";
+    if (current_ && !current_->targetTexture()) {
+      c.targetWidth = current_->pixelWidth();
+      c.targetHeight = current_->pixelHeight();
+    } else {
+      c.targetWidth = Display::main().renderingWidth();
+      c.targetHeight = Display::main().renderingHeight();
+    }
+  }
+  log_.push_back(std::move(c));
+}
+
+// ---- targets ------------------------------------------------------------------------
+
+void RenderService::set_active(const Ref<RenderTexture>& rt) {
+  active_ = rt ? rt : Ref<RenderTexture>();
+  if (RenderTexture* t = active_.get()) t->Create();
+}
+
+Ref<RenderTexture> RenderService::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
+  const int frame = Time::frameCount();
+  for (auto& e : pool_) {
+    RenderTexture* t = e.rt.get();
+    if (!e.inUse && t && t->width() == width && t->height() == height && t->depth() == depth &&
+        t->format() == format) {
+      e.inUse = true;
+      e.lastUsedFrame = frame;
+      return e.rt;
+    }
+  }
+  Ref<RenderTexture> rt = RenderTexture::New(width, height, depth, format);
+  rt->set_name("TempBuffer " + std::to_string(pool_.size()) + " " + std::to_string(width) + "x" +
+               std::to_string(height));
+  rt->Create();
+  pool_.push_back({rt, true, frame});
+  return rt;
+}
+
+void RenderService::ReleaseTemporary(const Ref<RenderTexture>& rt) {
+  for (auto& e : pool_)
+    if (e.rt == rt && rt) {
+      e.inUse = false;
+      e.lastUsedFrame = Time::frameCount();
+      return;
+    }
+  if (rt) Debug::LogError("ReleaseTemporary: '" + rt->name() + "' is not a temporary render texture.", rt.get());
+}
+
+void RenderService::FreeStalePool() {
+  const int frame = Time::frameCount();
+  std::vector<Ref<RenderTexture>> stale;
+  std::erase_if(pool_, [&](const PoolEntry& e) {
+    if (!e.rt) return true;
+    if (e.inUse || frame - e.lastUsedFrame < kPoolFrames) return false;
+    stale.push_back(e.rt);
+    return true;
+  });
+  for (auto& rt : stale) Object::DestroyImmediate(rt);
+}
+
+Ref<Shader> RenderService::FindShader(const std::string& name) {
+  auto it = shaders_.find(name);
+  if (it != shaders_.end() && it->second) return it->second;
+  const ShaderDesc* desc = Shader::FindDesc(name);
+  if (!desc) return nullptr;
+  Ref<Shader> s(World::Current().CreateAsset<Shader>(*desc));
+  shaders_[name] = s;
+  return s;
+}
+
+// ---- cameras ------------------------------------------------------------------------
+
+void RenderService::AddCamera(Camera& camera) {
+  for (auto& c : cameras_)
+    if (c.get() == &camera) return;
+  cameras_.emplace_back(&camera);
+}
+
+void RenderService::RemoveCamera(Camera& camera) {
+  std::erase_if(cameras_, [&](const Ref<Camera>& c) { return !c || c.get() == &camera; });
+}
+
+std::vector<Ref<Camera>> RenderService::cameras() const {
+  std::vector<Ref<Camera>> out;
+  for (auto& c : cameras_)
+    if (c && c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
+    if (a->depth() != b->depth()) return a->depth() < b->depth();
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  return out;
+}
+
+int RenderService::AddSceneHook(SceneHook hook) {
+  const int id = nextHookId_++;
+  hooks_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void RenderService::RemoveSceneHook(int id) {
+  std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void RenderService::RenderCamera(Camera& camera) {
+  Ref<Camera> cam(&camera);
+  GameObject* go = camera.gameObjectPtr();
+  Ref<Camera> previous = current_;
+  current_ = cam;
+
+  // The camera object's participants, in component order, as they are now.
+  std::vector<std::pair<Ref<Component>, CameraCallbacks*>> callbacks;
+  std::vector<std::pair<Ref<Component>, ImageEffect*>> effects;
+  for (auto& c : go->GetAllComponents()) {
+    if (!Usable(c)) continue;
+    if (auto* cb = dynamic_cast<CameraCallbacks*>(c.get())) callbacks.emplace_back(c, cb);
+    if (auto* fx = dynamic_cast<ImageEffect*>(c.get())) effects.emplace_back(c, fx);
+  }
+  auto send = [&](void (CameraCallbacks::*message)()) {
+    for (auto& [c, cb] : callbacks)
+      if (Usable(c)) World::Guard(c.get(), [&, cb = cb] { (cb->*message)(); });
+  };
+
+  const Ref<RenderTexture> finalTarget = camera.targetTexture();
+  {
+    RenderCommand begin;
+    begin.kind = RenderCommandKind::BeginCamera;
+    begin.target = finalTarget;
+    Record(std::move(begin));
+  }
+  send(&CameraCallbacks::OnPreCull);
+  send(&CameraCallbacks::OnPreRender);
+
+  // With image effects the scene goes to an intermediate target of the camera's size.
+  Ref<RenderTexture> sceneTarget = finalTarget;
+  if (!effects.empty())
+    sceneTarget = GetTemporary(std::max(1, camera.pixelWidth()), std::max(1, camera.pixelHeight()), 24,
+                               RenderTextureFormat::Default);
+  set_active(sceneTarget);
+  switch (camera.clearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: GL::Clear(true, true, camera.backgroundColor()); break;
+    case CameraClearFlags::Depth: GL::Clear(true, false, camera.backgroundColor()); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  {
+    RenderCommand scene;
+    scene.kind = RenderCommandKind::RenderScene;
+    scene.cullingMask = camera.cullingMask();
+    Record(std::move(scene));
+  }
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    auto hook = hooks_[i].second;  // a hook may add or remove hooks
+    World::Guard(&camera, [&] { hook(camera); });
+  }
+  send(&CameraCallbacks::OnPostRender);
+
+  Ref<RenderTexture> source = sceneTarget;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    auto& [component, fx] = effects[i];
+    const bool last = i + 1 == effects.size();
+    Ref<RenderTexture> dest = last ? finalTarget
+                                   : GetTemporary(std::max(1, camera.pixelWidth()), std::max(1, camera.pixelHeight()),
+                                                  24, RenderTextureFormat::Default);
+    if (Usable(component)) {
+      RenderCommand step;
+      step.kind = RenderCommandKind::ImageEffect;
+      step.effect = component->GetType().name;
+      step.source = source;
+      step.sourceName = source ? source->name() : std::string("<screen>");
+      step.target = dest;
+      Record(std::move(step));
+      ImageEffect* effect = fx;
+      World::Guard(component.get(), [&] { effect->OnRenderImage(source.get(), dest.get()); });
+    } else {
+      // An effect switched off by an earlier one passes the image through.
+      Graphics::Blit(source, dest);
+    }
+    if (source && source != finalTarget) ReleaseTemporary(source);
+    source = dest;
+  }
+
+  {
+    RenderCommand end;
+    end.kind = RenderCommandKind::EndCamera;
+    end.target = finalTarget;
+    Record(std::move(end));
+  }
+  set_active(nullptr);
+  current_ = previous;
+}
+
+void RenderService::OnRender() {
+  SyncFrame();
+  for (auto& cam : cameras())
+    if (cam && cam->isActiveAndEnabled()) RenderCamera(*cam);
+  FreeStalePool();
+}
+
+void RenderService::OnObjectDestroyed(Object& obj) {
+  if (active_.get() == &obj) active_ = nullptr;
+  if (auto* cam = dynamic_cast<Camera*>(&obj)) RemoveCamera(*cam);
+  std::erase_if(pool_, [&](const PoolEntry& e) { return e.rt.get() == &obj; });
+  for (auto it = shaders_.begin(); it != shaders_.end();)
+    it = it->second.get() == &obj ? shaders_.erase(it) : std::next(it);
+}
+
+}  // namespace engine

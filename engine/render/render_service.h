@@ -1,0 +1,87 @@
+#pragma once
+// Rendering as a frame-loop service: after LateUpdate every enabled camera renders in
+// order (depth, then creation order), running its callbacks and
+// its image effects, and every command lands in the frame's log. It also keeps the
+// per-world render state behind the engine's statics: the active target, the current
+// camera, global shader values, the shader objects and the temporary target pool.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/property_sheet.h"
+#include "engine/render/render_log.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+class Camera;
+class Shader;
+
+class RenderService : public EngineService {
+ public:
+  // The current world's service; InvalidOperationException without a world.
+  static RenderService& Current();
+  static RenderService* CurrentOrNull();
+
+  void OnRender() override;
+  void OnObjectDestroyed(Object& obj) override;
+
+  // Cameras register while enabled.
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+  // Enabled cameras in render order.
+  std::vector<Ref<Camera>> cameras() const;
+  // Renders one camera now: callbacks, the scene pass, image effects.
+  void RenderCamera(Camera& camera);
+  Ref<Camera> current() const { return current_; }
+
+  // Renderers that draw in a camera's scene pass (meshes, beams) hook in here; a hook
+  // runs with the camera's scene target active.
+  using SceneHook = std::function<void(Camera&)>;
+  int AddSceneHook(SceneHook hook);
+  void RemoveSceneHook(int id);
+
+  Ref<RenderTexture> active() const { return active_; }
+  void set_active(const Ref<RenderTexture>& rt);
+  Ref<RenderTexture> GetTemporary(int width, int height, int depth, RenderTextureFormat format);
+  void ReleaseTemporary(const Ref<RenderTexture>& rt);
+  size_t temporaryCount() const { return pool_.size(); }
+
+  Ref<Shader> FindShader(const std::string& name);
+  PropertySheet& globals() { return globals_; }
+  std::set<std::string>& globalKeywords() { return globalKeywords_; }
+
+  // The log. Recording fills in the frame, camera and target.
+  void Record(RenderCommand c);
+  const std::vector<RenderCommand>& frameLog();
+  // What the last SetPass made current, for DrawMeshNow.
+  void set_currentPass(MaterialState s) { currentPass_ = std::move(s); }
+  const MaterialState& currentPass() const { return currentPass_; }
+
+ private:
+  struct PoolEntry {
+    Ref<RenderTexture> rt;
+    bool inUse = false;
+    int lastUsedFrame = 0;
+  };
+  void SyncFrame();
+  void FreeStalePool();
+
+  std::vector<Ref<Camera>> cameras_;
+  Ref<Camera> current_;
+  Ref<RenderTexture> active_;
+  std::vector<PoolEntry> pool_;
+  std::map<std::string, Ref<Shader>> shaders_;
+  PropertySheet globals_;
+  std::set<std::string> globalKeywords_;
+  std::vector<std::pair<int, SceneHook>> hooks_;
+  int nextHookId_ = 1;
+  std::vector<RenderCommand> log_;
+  int logFrame_ = -1;
+  MaterialState currentPass_;
+};
+
+}  // namespace engine

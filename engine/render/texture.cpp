@@ -1,0 +1,195 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/world.h"
+#include "engine/data/declare.h"
+
+namespace engine {
+
+void Texture::Declare(Declaration<Texture>& d) {
+  d.Field("filterMode", &Texture::filterMode_)
+      .Field("wrapMode", &Texture::wrapMode_)
+      .Field("anisoLevel", &Texture::anisoLevel_);
+}
+ENGINE_REGISTER(Texture)
+
+Vector2 Texture::texelSize() const {
+  return Vector2(width_ > 0 ? 1.0f / static_cast<float>(width_) : 0.0f,
+                 height_ > 0 ? 1.0f / static_cast<float>(height_) : 0.0f);
+}
+
+ENGINE_REGISTER(Texture2D)
+
+namespace {
+
+int MipCount(int w, int h) {
+  int n = 1;
+  for (int s = std::max(w, h); s > 1; s /= 2) ++n;
+  return n;
+}
+
+// Where a coordinate outside 0..size-1 lands under the wrap mode.
+int Wrap(int c, int size, TextureWrapMode mode) {
+  switch (mode) {
+    case TextureWrapMode::Repeat: {
+      int m = c % size;
+      return m < 0 ? m + size : m;
+    }
+    case TextureWrapMode::Mirror: {
+      int period = 2 * size;
+      int m = c % period;
+      if (m < 0) m += period;
+      return m < size ? m : period - 1 - m;
+    }
+    case TextureWrapMode::MirrorOnce: return std::clamp(c < 0 ? -c - 1 : c, 0, size - 1);
+    case TextureWrapMode::Clamp: break;
+  }
+  return std::clamp(c, 0, size - 1);
+}
+
+bool EightBit(TextureFormat f) {
+  switch (f) {
+    case TextureFormat::Alpha8:
+    case TextureFormat::RGB24:
+    case TextureFormat::RGBA32:
+    case TextureFormat::ARGB32:
+    case TextureFormat::BGRA32:
+    case TextureFormat::R8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HasAlpha(TextureFormat f) {
+  switch (f) {
+    case TextureFormat::RGB24:
+    case TextureFormat::RGB565:
+    case TextureFormat::R16:
+    case TextureFormat::RHalf:
+    case TextureFormat::RGHalf:
+    case TextureFormat::RFloat:
+    case TextureFormat::RGFloat:
+    case TextureFormat::R8:
+      return false;
+    default:
+      return true;
+  }
+}
+
+float Byte(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
+    : format_(format), mipChain_(mipChain), linear_(linear) {
+  if (width < 1 || height < 1)
+    throw ArgumentException("Texture2D size must be at least 1x1, got " + std::to_string(width) + "x" +
+                            std::to_string(height) + ".");
+  width_ = width;
+  height_ = height;
+  mipmapCount_ = mipChain ? MipCount(width, height) : 1;
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Stored(Color::clear()));
+}
+
+Ref<Texture2D> Texture2D::New(int width, int height, TextureFormat format, bool mipChain, bool linear) {
+  return Ref<Texture2D>(World::Current().CreateAsset<Texture2D>(width, height, format, mipChain, linear));
+}
+
+void Texture2D::CheckReadable() const {
+  if (!readable_)
+    throw InvalidOperationException("Texture '" + name() +
+                                    "' is not readable: Apply was called with makeNoLongerReadable.");
+}
+
+size_t Texture2D::Index(int x, int y) const {
+  const int wx = Wrap(x, width_, wrapMode_);
+  const int wy = Wrap(y, height_, wrapMode_);
+  return static_cast<size_t>(wy) * static_cast<size_t>(width_) + static_cast<size_t>(wx);
+}
+
+// What the pixel format can hold of a colour.
+Color Texture2D::Stored(const Color& c) const {
+  Color s = c;
+  if (EightBit(format_)) s = Color(Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  if (format_ == TextureFormat::Alpha8) s = Color(1, 1, 1, s.a);
+  if (!HasAlpha(format_)) s.a = 1.0f;
+  return s;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  CheckReadable();
+  return pixels_[Index(x, y)];
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+  CheckReadable();
+  pixels_[Index(x, y)] = Stored(color);
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  CheckReadable();
+  const float fx = u * static_cast<float>(width_) - 0.5f;
+  const float fy = v * static_cast<float>(height_) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx));
+  const int y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - static_cast<float>(x0);
+  const float ty = fy - static_cast<float>(y0);
+  const Color bottom = Color::LerpUnclamped(pixels_[Index(x0, y0)], pixels_[Index(x0 + 1, y0)], tx);
+  const Color top = Color::LerpUnclamped(pixels_[Index(x0, y0 + 1)], pixels_[Index(x0 + 1, y0 + 1)], tx);
+  return Color::LerpUnclamped(bottom, top, ty);
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+  CheckReadable();
+  return pixels_;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+  CheckReadable();
+  if (colors.size() != pixels_.size())
+    throw ArgumentException("SetPixels: " + std::to_string(colors.size()) + " colours for " +
+                            std::to_string(pixels_.size()) + " pixels.");
+  for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(colors[i]);
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  CheckReadable();
+  std::vector<Color32> out;
+  out.reserve(pixels_.size());
+  for (const Color& c : pixels_) out.emplace_back(c);
+  return out;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+  CheckReadable();
+  if (colors.size() != pixels_.size())
+    throw ArgumentException("SetPixels32: " + std::to_string(colors.size()) + " colours for " +
+                            std::to_string(pixels_.size()) + " pixels.");
+  for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(Color(colors[i]));
+}
+
+bool Texture2D::Reinitialize(int width, int height) {
+  CheckReadable();
+  if (width < 1 || height < 1) return false;
+  width_ = width;
+  height_ = height;
+  mipmapCount_ = mipChain_ ? MipCount(width, height) : 1;
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Stored(Color::clear()));
+  return true;
+}
+
+void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
+  CheckReadable();
+  ++applyCount_;
+  if (makeNoLongerReadable) {
+    readable_ = false;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+  }
+}
+
+}  // namespace engine
