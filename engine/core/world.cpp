@@ -24,6 +24,10 @@ std::vector<std::function<void()>>& StaticResets() {
 
 enum RoutinePhase { kPhaseFixed, kPhaseUpdate, kPhaseEndOfFrame };
 
+// Clocks are sums of frame deltas; a wait of 10 s over frames of 0.1 s must end on the
+// hundredth frame although the sum falls a few ulps short.
+constexpr double kTimeSlack = 1e-9;
+
 void LogFailure(const Object* context, const char* what) {
   Debug::LogError(what, context && context->alive() ? context : nullptr);
 }
@@ -483,7 +487,7 @@ void World::EndOfFrame() {
   double now = TimeState::Get().time;
   for (size_t i = 0; i < timedDestroys_.size();) {
     auto& t = timedDestroys_[i];
-    if (t.due <= now) {
+    if (t.due <= now + kTimeSlack) {
       if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
       ObjectHandle::Release(t.handle);
       timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
@@ -534,7 +538,7 @@ void World::Step(int frames) {
 
     // 2. fixed steps
     RunStarts();
-    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + kTimeSlack) {
       t.fixedTime += t.fixedDeltaTime;
       t.fixedUnscaledTime += t.fixedDeltaTime / t.timeScale;
       ++g_fixedStep;
@@ -688,8 +692,8 @@ void World::ResumeRoutines(int phase) {
     if (phase == kPhaseUpdate && r->setFrame < t.frameCount) {
       switch (r->wait) {
         case WaitKind::NextFrame: due = true; break;
-        case WaitKind::Seconds: due = t.time >= r->until; break;
-        case WaitKind::SecondsRealtime: due = t.realtime >= r->until; break;
+        case WaitKind::Seconds: due = t.time + kTimeSlack >= r->until; break;
+        case WaitKind::SecondsRealtime: due = t.realtime + kTimeSlack >= r->until; break;
         case WaitKind::Until:
         case WaitKind::While: {
           bool value = false;
@@ -767,7 +771,7 @@ void World::RunInvokes() {
       e->cancelled = true;
       continue;
     }
-    if (e->due > now) continue;
+    if (e->due > now + kTimeSlack) continue;
     if (e->repeat > 0) e->due += e->repeat;
     else e->cancelled = true;
     const MethodInfo* m = owner->GetType().FindMethod(e->name, 0);

@@ -55,7 +55,7 @@ TEST(Runner, PlaysTheDemoTheSameWayEveryTime) {
   EXPECT_TRUE(Has(out, "[frame 180 t=3.000] info: typed \"hello\" (Console)\n")) << out;
   EXPECT_TRUE(Has(out, "[frame 240 t=4.000] info: button 'Reverse' clicked (1) (ReverseButton)\n")) << out;
   EXPECT_TRUE(Has(out, "[frame 240 t=4.000] info: reversed, speed 45 (Spinner)\n")) << out;
-  EXPECT_TRUE(Has(out, "[frame 183 t=3.050] info: lights out (Ticker)\n")) << out;
+  EXPECT_TRUE(Has(out, "[frame 181 t=3.017] info: lights out (Ticker)\n")) << out;
   // Escape at 6 s quits: nothing after that frame but the quit and the shows.
   EXPECT_TRUE(Has(out,
                   "[frame 360 t=6.000] info: Escape pressed, quitting (Console)\n"

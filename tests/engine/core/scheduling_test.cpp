@@ -268,3 +268,15 @@ TEST(Time, FixedStepsDeltaClampAndScale) {
   EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
   EXPECT_THROW(Time::set_timeScale(-1.0f), ArgumentException);
 }
+
+TEST(Invoke, TenSecondsOverTenthSecondFramesEndsOnTheHundredthFrame) {
+  World w(WorldOptions{0.1, 0});
+  auto t = MakeTimed();
+  t->Invoke("Fire", 10.0f);
+  t->StartCoroutine(t->Waits(10.0f));
+  w.Step(99);
+  EXPECT_TRUE(t->fired.empty());
+  w.Step();
+  EXPECT_EQ(t->fired.size(), 1u) << "the summed clock is a few ulps short of 10";
+  EXPECT_EQ(t->steps.back(), "after seconds at frame 100");
+}
