@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/expect_math.h"
+
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
 using namespace engine;
 
-namespace {
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(TransformHierarchy, WorldAndLocalValuesThroughAParent) {
   World w;
@@ -23,19 +18,19 @@ TEST(TransformHierarchy, WorldAndLocalValuesThroughAParent) {
   parent->set_localScale(Vector3(2, 2, 2));
   child->SetParent(parent, false);
   child->set_localPosition(Vector3(0, 0, 1));
-  ExpectNear(child->position(), Vector3(12, 0, 0));  // forward of the parent is +x, scaled by 2
-  ExpectNear(child->forward(), Vector3(1, 0, 0));
-  ExpectNear(child->lossyScale(), Vector3(2, 2, 2));
-  ExpectNear(parent->InverseTransformPoint(child->position()), Vector3(0, 0, 1));
-  ExpectNear(parent->TransformDirection(Vector3::forward()), Vector3(1, 0, 0));
+  ExpectNear(child->position(), Vector3(12, 0, 0), 1e-4f);  // forward of the parent is +x, scaled by 2
+  ExpectNear(child->forward(), Vector3(1, 0, 0), 1e-4f);
+  ExpectNear(child->lossyScale(), Vector3(2, 2, 2), 1e-4f);
+  ExpectNear(parent->InverseTransformPoint(child->position()), Vector3(0, 0, 1), 1e-4f);
+  ExpectNear(parent->TransformDirection(Vector3::forward()), Vector3(1, 0, 0), 1e-4f);
 
   // Keeping world values while reparenting.
   child->SetParent(nullptr, true);
-  ExpectNear(child->position(), Vector3(12, 0, 0));
-  ExpectNear(child->localScale(), Vector3(2, 2, 2));
+  ExpectNear(child->position(), Vector3(12, 0, 0), 1e-4f);
+  ExpectNear(child->localScale(), Vector3(2, 2, 2), 1e-4f);
   child->SetParent(parent, true);
-  ExpectNear(child->position(), Vector3(12, 0, 0));
-  ExpectNear(child->localPosition(), Vector3(0, 0, 1));
+  ExpectNear(child->position(), Vector3(12, 0, 0), 1e-4f);
+  ExpectNear(child->localPosition(), Vector3(0, 0, 1), 1e-4f);
 }
 
 TEST(TransformHierarchy, EulerAnglesReadBackInZeroTo360) {
@@ -53,9 +48,9 @@ TEST(TransformHierarchy, LookAtRotateAndSiblings) {
   World w;
   auto t = GameObject::Create("T")->transform();
   t->LookAt(Vector3(5, 0, 0));
-  ExpectNear(t->forward(), Vector3(1, 0, 0));
+  ExpectNear(t->forward(), Vector3(1, 0, 0), 1e-4f);
   t->Rotate(Vector3::up(), 90, Space::World);
-  ExpectNear(t->forward(), Vector3(0, 0, -1));
+  ExpectNear(t->forward(), Vector3(0, 0, -1), 1e-4f);
 
   auto a = GameObject::Create("A")->transform();
   auto b = GameObject::Create("B")->transform();

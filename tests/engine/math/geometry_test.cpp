@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/expect_math.h"
+
 #include "engine/math/bounds.h"
 #include "engine/math/plane.h"
 #include "engine/math/ray.h"
@@ -7,12 +9,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.y, want.y, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.z, want.z, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-}
 
 TEST(RectTest, EdgesAndSetters) {
   Rect r(10, 20, 30, 40);

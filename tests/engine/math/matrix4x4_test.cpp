@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_math.h"
+
 #include "engine/core/exceptions.h"
 
 namespace engine {
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
-  EXPECT_NEAR(got.x, want.x, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.y, want.y, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.z, want.z, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-}
 
 void ExpectNearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tol = 1e-5f) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "index " << i;
@@ -52,18 +48,18 @@ TEST(Matrix4x4Test, TrsTransformsAndDecomposes) {
   Quaternion rot = Quaternion::Euler(20, 130, -40);
   Matrix4x4 m = Matrix4x4::TRS(pos, rot, scale);
   Vector3 p(0.5f, -1, 2);
-  ExpectNear(m.MultiplyPoint3x4(p), rot * Vector3::Scale(p, scale) + pos);
-  ExpectNear(m.MultiplyPoint(p), m.MultiplyPoint3x4(p));
-  ExpectNear(m.MultiplyVector(p), rot * Vector3::Scale(p, scale));
-  ExpectNear(m.GetPosition(), pos);
-  ExpectNear(m.lossyScale(), scale);
+  ExpectNear(m.MultiplyPoint3x4(p), rot * Vector3::Scale(p, scale) + pos, 1e-4f);
+  ExpectNear(m.MultiplyPoint(p), m.MultiplyPoint3x4(p), 1e-4f);
+  ExpectNear(m.MultiplyVector(p), rot * Vector3::Scale(p, scale), 1e-4f);
+  ExpectNear(m.GetPosition(), pos, 1e-4f);
+  ExpectNear(m.lossyScale(), scale, 1e-4f);
   EXPECT_NEAR(std::fabs(Quaternion::Dot(m.rotation(), rot)), 1.0f, 1e-5f);
   ExpectNearMatrix(Matrix4x4::Translate(pos) * Matrix4x4::Rotate(rot) * Matrix4x4::Scale(scale), m);
   EXPECT_NEAR(m.determinant(), 3.0f, 1e-4f);  // 2 * 3 * 0.5
 
   // A mirrored matrix reports the flip in x and still rebuilds.
   Matrix4x4 mirrored = Matrix4x4::TRS(pos, rot, {-1, 1, 1});
-  ExpectNear(mirrored.lossyScale(), {-1, 1, 1});
+  ExpectNear(mirrored.lossyScale(), {-1, 1, 1}, 1e-4f);
   ExpectNearMatrix(Matrix4x4::TRS(pos, mirrored.rotation(), mirrored.lossyScale()), mirrored);
 }
 
@@ -99,8 +95,8 @@ TEST(Matrix4x4Test, LookAtPointsZAtTarget) {
   Matrix4x4 m = Matrix4x4::LookAt({1, 1, 1}, {1, 1, 5}, Vector3::up());
   ExpectNearMatrix(m, Matrix4x4::Translate({1, 1, 1}));
   Matrix4x4 side = Matrix4x4::LookAt({0, 0, 0}, {3, 0, 0}, Vector3::up());
-  ExpectNear(side.MultiplyVector(Vector3::forward()), Vector3::right());
-  ExpectNear(Matrix4x4::LookAt({2, 0, 0}, {2, 0, 0}, Vector3::up()).GetPosition(), {2, 0, 0});
+  ExpectNear(side.MultiplyVector(Vector3::forward()), Vector3::right(), 1e-4f);
+  ExpectNear(Matrix4x4::LookAt({2, 0, 0}, {2, 0, 0}, Vector3::up()).GetPosition(), {2, 0, 0}, 1e-4f);
 }
 
 TEST(Matrix4x4Test, MatrixTimesVector4AndToString) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expect_math.h"
+
 #include <string>
 #include <vector>
 
@@ -10,12 +12,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.y, want.y, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.z, want.z, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-}
 
 // Same rotation: q and -q both count.
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b, float tol = 1e-5f) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/expect_math.h"
+
 #include <unordered_set>
 
 #include "engine/core/exceptions.h"
@@ -11,12 +13,6 @@
 
 namespace engine {
 namespace {
-
-void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.y, want.y, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-  EXPECT_NEAR(got.z, want.z, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
-}
 
 TEST(VectorTest, EqualityUsesSquaredDistanceThreshold) {
   // Squared distance below 9.9999994e-11, i.e. distance just under 1e-5.

@@ -1,0 +1,15 @@
+#pragma once
+// Tolerant comparisons of maths values that print both sides on failure.
+#include <gtest/gtest.h>
+
+#include "engine/math/vector3.h"
+
+namespace engine {
+
+inline void ExpectNear(const Vector3& got, const Vector3& want, float tol = 1e-5f) {
+  EXPECT_NEAR(got.x, want.x, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
+  EXPECT_NEAR(got.y, want.y, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
+  EXPECT_NEAR(got.z, want.z, tol) << got.ToString("F6") << " vs " << want.ToString("F6");
+}
+
+}  // namespace engine
