@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev
   clang
   libbullet-dev
+  librecast-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 
@@ -150,6 +151,21 @@ void AudioSource::Advance(double seconds) {
   };
   if (main_ && !step(*main_, loop_)) main_.reset();
   std::erase_if(oneShots_, [&](Voice& v) { return !step(v, false); });
+}
+
+void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, const Vector3& position, float volume) {
+  if (!clip) {
+    Debug::LogError("PlayClipAtPoint was called with a null AudioClip.");
+    return;
+  }
+  Ref<GameObject> go = GameObject::Create("One shot audio");
+  go->transform()->set_position(position);
+  Ref<AudioSource> source = go->AddComponent<AudioSource>();
+  source->set_clip(clip);
+  source->set_spatialBlend(1.0f);
+  source->set_volume(volume);
+  source->Play();
+  Object::Destroy(go, clip->length() * std::max(Time::timeScale(), 0.01f));
 }
 
 const std::vector<AudioPlayRecord>& AudioSource::playLog() { return PlayLogOfWorld(); }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 
@@ -59,6 +60,11 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f);
   // Stops every sound of this source.
   void Stop();
+  // Plays the clip once at a point in the world, as the engine does: on a new object
+  // named "One shot audio" there, fully 3D, destroyed when the clip has played (its
+  // length in scaled time, the time scale counted as at least 0.01). Recorded like any
+  // other sound. A null clip is logged and plays nothing.
+  static void PlayClipAtPoint(const Ref<AudioClip>& clip, const Vector3& position, float volume = 1.0f);
 
   // Everything started in this world, in order.
   static const std::vector<AudioPlayRecord>& playLog();

@@ -27,6 +27,11 @@ std::vector<std::pair<std::string, Resources::Loader>>& Loaders() {
   return loaders;
 }
 
+std::vector<std::pair<const TypeInfo*, Resources::Finder>>& Finders() {
+  static std::vector<std::pair<const TypeInfo*, Resources::Finder>> finders;
+  return finders;
+}
+
 // Per file: what was made of it (a loader may make several types from one file).
 std::map<std::string, std::vector<Ref<Object>>>& Cache() {
   static std::map<std::string, std::vector<Ref<Object>>> cache;
@@ -162,6 +167,9 @@ Object* LoadOrThrow(const std::string& name, const TypeInfo& type) {
           return o;
         }
     }
+    for (auto& [finderType, finder] : Finders())
+      if (type.IsSubclassOf(*finderType))
+        if (Ref<Object> o = finder(name); o && o->GetType().IsSubclassOf(type)) return o.get();
     if (&type != &Object::StaticType()) return nullptr;
   }
   const std::string prefabPath = root + "/prefabs/" + name + ".json";
@@ -228,6 +236,8 @@ std::vector<Ref<Object>> Resources::LoadAll(const std::string& folder, const Typ
   for (auto& [n, o] : found) out.push_back(o);
   return out;
 }
+
+void Resources::RegisterFinder(const TypeInfo& type, Finder finder) { Finders().emplace_back(&type, std::move(finder)); }
 
 void Resources::RegisterLoader(const std::string& extension, Loader loader) {
   std::string ext = extension.empty() || extension[0] == '.' ? extension : "." + extension;

@@ -46,6 +46,11 @@ class Resources {
   // extension replaces the earlier one.
   static void RegisterLoader(const std::string& extension, Loader loader);
 
+  // Assets that are no file (shaders, by their registered name): asked when no file
+  // gives an object and the wanted type is `type` or derives from it.
+  using Finder = std::function<Ref<Object>(const std::string& name)>;
+  static void RegisterFinder(const TypeInfo& type, Finder finder);
+
   // For the scene loader: a prefab by name, staged; null when there is no such file,
   // DataError when it is malformed.
   static GameObject* LoadPrefabOrThrow(const std::string& name);

@@ -2,8 +2,10 @@
 // The engine's Input: keys, mouse, named axes and buttons for this frame. Down and Up
 // hold for exactly the frame of the change. The values come from InputState.
 #include <string>
+#include <vector>
 
 #include "engine/input/key_code.h"
+#include "engine/input/touch.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 
@@ -35,13 +37,26 @@ class Input {
   static Vector2 mouseScrollDelta();
   static bool mousePresent() { return true; }
 
-  // Named axes and buttons hold what was set (input script, tests); one never set reads
-  // as 0 or false.
+  // Named axes and buttons come from the input settings (input_settings.h) plus whatever
+  // was set by name (input script, tests); a key axis stays within -1..1. A name neither
+  // set nor in the settings reads as 0 or false. Keyboard axes are not smoothed, so
+  // GetAxis and GetAxisRaw agree.
   static float GetAxis(const std::string& axisName);
   static float GetAxisRaw(const std::string& axisName);
   static bool GetButton(const std::string& buttonName);
   static bool GetButtonDown(const std::string& buttonName);
   static bool GetButtonUp(const std::string& buttonName);
+
+  // Touches of this frame (see InputState::SetTouch).
+  static int touchCount();
+  // ArgumentException for an index outside 0..touchCount-1.
+  static Touch GetTouch(int index);
+  static std::vector<Touch> touches();
+  static bool touchSupported() { return true; }
+  static bool multiTouchEnabled();
+  static void set_multiTouchEnabled(bool v);
+  // The device's acceleration in g; zero unless set.
+  static Vector3 acceleration();
 };
 
 }  // namespace engine

@@ -191,6 +191,31 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       if (t[2].text.empty()) p.Fail("empty object path");
       e.kind = InputEventKind::Click;
       e.name = t[2].text;
+    } else if (kind == "touch") {
+      if (t.size() < 3) p.Fail("incomplete event; expected '<time> touch down|move|up|cancel <finger> ...'");
+      const std::string& phase = t[2].text;
+      e.kind = InputEventKind::Touch;
+      if (phase == "down" || phase == "move") {
+        Expect(p, t, 6, "touch " + phase + " <finger> <x> <y>");
+        e.down = true;
+        e.moved = phase == "move";
+        e.x = p.Float(t[4], "x");
+        e.y = p.Float(t[5], "y");
+      } else if (phase == "up" || phase == "cancel") {
+        Expect(p, t, 4, "touch " + phase + " <finger>");
+        e.canceled = phase == "cancel";
+      } else {
+        p.Fail("expected 'down', 'move', 'up' or 'cancel' after 'touch', got '" + phase + "'");
+      }
+      double finger = p.Number(t[3], "finger");
+      if (finger < 0 || finger > 1000 || finger != std::floor(finger)) p.Fail("bad finger '" + t[3].text + "'");
+      e.finger = static_cast<int>(finger);
+    } else if (kind == "accel") {
+      Expect(p, t, 5, "accel <x> <y> <z>");
+      e.kind = InputEventKind::Accel;
+      e.x = p.Float(t[2], "x");
+      e.y = p.Float(t[3], "y");
+      e.z = p.Float(t[4], "z");
     } else if (kind == "ads") {
       if (t.size() < 3) p.Fail("incomplete event; expected '<time> ads <callback> [arguments]'");
       e.kind = InputEventKind::Ads;

@@ -11,6 +11,9 @@
 //   1.6 scroll 0 -1
 //   2.0 type "hello"               quoted text: \" \\ \n \t
 //   3.0 click Canvas/Menu/Start    pointer down, up and click on an active object
+//   4.0 touch down 0 100 200       finger 0 touches at (100, 200); "move" likewise;
+//   4.5 touch up 0                 "up" lifts it, "cancel" cancels it
+//   5.0 accel 0 -1 0               the device's acceleration in g
 //   12.0 ads OnUnityAdsAdLoaded Interstitial_Default
 //                                  an advertising callback with its arguments, answering
 //                                  the oldest waiting call (engine/platform/ads_service.h)
@@ -26,7 +29,7 @@
 
 namespace engine {
 
-enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads };
+enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads, Touch, Accel };
 
 struct InputEvent {
   double time = 0.0;
@@ -37,7 +40,11 @@ struct InputEvent {
   std::string name;               // axis or button name, object clicked, or ads callback
   std::vector<std::string> args;  // the ads callback's arguments
   std::string text;          // typed text
-  float x = 0.0f, y = 0.0f;  // axis value in x; mouse position; scroll delta
+  float x = 0.0f, y = 0.0f;  // axis value in x; mouse or touch position; scroll delta
+  float z = 0.0f;            // acceleration
+  int finger = 0;            // touch: the finger, with down true for down/move
+  bool moved = false;        // touch move rather than down
+  bool canceled = false;     // touch cancel rather than up
   std::string file;          // where the event was written, for messages
   int line = 0;
 };

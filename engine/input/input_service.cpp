@@ -42,6 +42,11 @@ void InputService::Queue(const InputEvent& e) {
     case InputEventKind::MouseButton: InputState::SetMouseButton(e.mouseButton, e.down); break;
     case InputEventKind::Scroll: InputState::AddScroll(Vector2(e.x, e.y)); break;
     case InputEventKind::Type: InputState::TypeText(e.text); break;
+    case InputEventKind::Touch:
+      if (e.down) InputState::SetTouch(e.finger, Vector2(e.x, e.y));
+      else InputState::EndTouch(e.finger, e.canceled);
+      break;
+    case InputEventKind::Accel: InputState::SetAcceleration(Vector3(e.x, e.y, e.z)); break;
     case InputEventKind::Click:
     case InputEventKind::Ads: break;
   }

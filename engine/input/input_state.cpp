@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -23,17 +24,39 @@ struct Change {
   std::string text;  // typed text, or the axis or button name
 };
 
+// Touches and acceleration queue apart from the rest; their order among themselves is kept.
+struct DeviceChange {
+  enum Kind { kTouch, kTouchEnd, kAccel };
+  explicit DeviceChange(Kind k) : kind(k) {}
+  Kind kind;
+  int finger = 0;
+  bool canceled = false;
+  Vector2 position;
+  Vector3 acceleration;
+};
+
+struct Finger {
+  Touch touch;
+  bool changed = false;  // moved or began this frame
+  double lastChange = 0;
+};
+
 struct State {
   Edges keys[kKeyCodeCount];
   std::vector<int> keyEdges;  // keys with an edge this frame, to clear them cheaply
   int heldKeys = 0;
   bool anyKeyDown = false;
   Vector2 mouse;
+  Vector2 mouseDelta;
   Vector2 scroll;
+  std::vector<Finger> fingers;
+  std::vector<Touch> touches;
+  Vector3 acceleration;
   std::string typed;
   std::map<std::string, float, std::less<>> axes;
   std::map<std::string, Edges, std::less<>> buttons;
   std::vector<Change> queue;
+  std::vector<DeviceChange> deviceQueue;
 };
 
 State& S() {
@@ -96,8 +119,78 @@ void InputState::SetButton(const std::string& name, bool down) {
   S().queue.push_back({Change::kButton, KeyCode::None, down, {}, name});
 }
 
+void InputState::SetTouch(int fingerId, const Vector2& position) {
+  DeviceChange c(DeviceChange::kTouch);
+  c.finger = fingerId;
+  c.position = position;
+  S().deviceQueue.push_back(c);
+}
+
+void InputState::EndTouch(int fingerId, bool canceled) {
+  DeviceChange c(DeviceChange::kTouchEnd);
+  c.finger = fingerId;
+  c.canceled = canceled;
+  S().deviceQueue.push_back(c);
+}
+
+void InputState::SetAcceleration(const Vector3& acceleration) {
+  DeviceChange c(DeviceChange::kAccel);
+  c.acceleration = acceleration;
+  S().deviceQueue.push_back(c);
+}
+
+namespace {
+
+Finger* FindFinger(State& s, int id) {
+  for (auto& f : s.fingers)
+    if (f.touch.fingerId() == id && f.touch.phase() != TouchPhase::Ended && f.touch.phase() != TouchPhase::Canceled)
+      return &f;
+  return nullptr;
+}
+
+void ApplyTouch(State& s, const DeviceChange& c, double now) {
+  Finger* f = FindFinger(s, c.finger);
+  if (c.kind == DeviceChange::kTouchEnd) {
+    if (!f) return;
+    f->touch.set_phase(c.canceled ? TouchPhase::Canceled : TouchPhase::Ended);
+    f->touch.set_deltaTime(static_cast<float>(now - f->lastChange));
+    f->changed = true;
+    return;
+  }
+  if (!f) {
+    Finger n;
+    n.touch.set_fingerId(c.finger);
+    n.touch.set_position(c.position);
+    n.touch.set_phase(TouchPhase::Began);
+    n.changed = true;
+    n.lastChange = now;
+    s.fingers.push_back(n);
+    return;
+  }
+  const Vector2 from = f->touch.position() - f->touch.deltaPosition();
+  f->touch.set_deltaPosition(c.position - from);
+  f->touch.set_position(c.position);
+  if (f->touch.phase() != TouchPhase::Began) f->touch.set_phase(TouchPhase::Moved);
+  f->touch.set_deltaTime(static_cast<float>(now - f->lastChange));
+  f->lastChange = now;
+  f->changed = true;
+}
+
+}  // namespace
+
 void InputState::BeginFrame() {
   State& s = S();
+  const double now = Time::unscaledTimeAsDouble();
+  // Ended touches were reported for one frame; the rest rest until they change again.
+  std::erase_if(s.fingers, [](const Finger& f) {
+    return f.touch.phase() == TouchPhase::Ended || f.touch.phase() == TouchPhase::Canceled;
+  });
+  for (auto& f : s.fingers) {
+    f.changed = false;
+    f.touch.set_phase(TouchPhase::Stationary);
+    f.touch.set_deltaPosition(Vector2());
+  }
+  const Vector2 lastMouse = s.mouse;
   for (int k : s.keyEdges) s.keys[k].down = s.keys[k].up = false;
   s.keyEdges.clear();
   s.anyKeyDown = false;
@@ -117,6 +210,15 @@ void InputState::BeginFrame() {
       case Change::kButton: ApplyButton(s, c.text, c.down); break;
     }
   }
+  auto devices = std::move(s.deviceQueue);
+  s.deviceQueue.clear();
+  for (DeviceChange& c : devices) {
+    if (c.kind == DeviceChange::kAccel) s.acceleration = c.acceleration;
+    else ApplyTouch(s, c, now);
+  }
+  s.mouseDelta = s.mouse - lastMouse;
+  s.touches.clear();
+  for (auto& f : s.fingers) s.touches.push_back(f.touch);
 }
 
 void InputState::Reset() { S() = State{}; }
@@ -128,7 +230,10 @@ bool InputState::AnyKey() { return S().heldKeys > 0; }
 bool InputState::AnyKeyDown() { return S().anyKeyDown; }
 const std::string& InputState::typedText() { return S().typed; }
 Vector2 InputState::mousePosition() { return S().mouse; }
+Vector2 InputState::mouseDelta() { return S().mouseDelta; }
 Vector2 InputState::scrollDelta() { return S().scroll; }
+const std::vector<Touch>& InputState::touches() { return S().touches; }
+Vector3 InputState::acceleration() { return S().acceleration; }
 
 float InputState::Axis(const std::string& name) {
   auto it = S().axes.find(name);

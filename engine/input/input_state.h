@@ -4,9 +4,12 @@
 // start of the next frame (phase 1), as device events do in the engine, so a test can set
 // a key between frames and see its Down edge for exactly the next frame.
 #include <string>
+#include <vector>
 
 #include "engine/input/key_code.h"
+#include "engine/input/touch.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 
@@ -23,6 +26,12 @@ class InputState {
   // A named axis keeps its value until set again.
   static void SetAxis(const std::string& name, float value);
   static void SetButton(const std::string& name, bool down);
+  // A finger touches down at, or moves to, a screen position.
+  static void SetTouch(int fingerId, const Vector2& position);
+  // The finger lifts (or the touch is cancelled); it is reported once more, as ended.
+  static void EndTouch(int fingerId, bool canceled = false);
+  // The device's acceleration, in g; it keeps its value until set again.
+  static void SetAcceleration(const Vector3& acceleration);
 
   // Start of a frame: drops the last frame's edges, scroll and typed text, then applies
   // the queued changes in order. Called by the input service; tests without a world may
@@ -39,7 +48,12 @@ class InputState {
   static bool AnyKeyDown();
   static const std::string& typedText();
   static Vector2 mousePosition();
+  // How far the pointer moved since the last frame.
+  static Vector2 mouseDelta();
   static Vector2 scrollDelta();
+  // Fingers down this frame, in the order they touched.
+  static const std::vector<Touch>& touches();
+  static Vector3 acceleration();
   // Zero for an axis never set.
   static float Axis(const std::string& name);
   // False for a button never set.

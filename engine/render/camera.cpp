@@ -22,6 +22,7 @@ void Camera::Declare(Declaration<Camera>& d) {
       .Field("orthographicSize", &Camera::orthographicSize_)
       .Field("depth", &Camera::depth_)
       .Field("cullingMask", &Camera::cullingMask_)
+      .Field("depthTextureMode", &Camera::depthTextureMode_)
       .Field("rect", &Camera::rect_)
       .Field("targetTexture", &Camera::targetTexture_);
 }

@@ -17,6 +17,9 @@ class Declaration;
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+// Flags, as the engine's: which extra textures the camera makes for its shaders.
+enum DepthTextureMode : int { DepthTextureModeNone = 0, DepthTextureModeDepth = 1, DepthTextureModeDepthNormals = 2,
+                              DepthTextureModeMotionVectors = 4 };
 
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)
@@ -48,6 +51,9 @@ class Camera : public Behaviour {
   void set_depth(float v) { depth_ = v; }
   int cullingMask() const { return cullingMask_; }
   void set_cullingMask(int m) { cullingMask_ = m; }
+  // DepthTextureMode flags.
+  int depthTextureMode() const { return depthTextureMode_; }
+  void set_depthTextureMode(int m) { depthTextureMode_ = m; }
   // Normalised viewport rect.
   Rect rect() const { return rect_; }
   void set_rect(const Rect& r) { rect_ = r; }
@@ -103,6 +109,7 @@ class Camera : public Behaviour {
   float orthographicSize_ = 5.0f;
   float depth_ = 0.0f;
   int cullingMask_ = -1;
+  int depthTextureMode_ = DepthTextureModeNone;
   Rect rect_{0, 0, 1, 1};
   Ref<RenderTexture> targetTexture_;
 

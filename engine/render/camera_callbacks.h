@@ -25,4 +25,13 @@ class CameraCallbacks {
   virtual void OnPostRender() {}
 };
 
+// A behaviour on a renderer's object: told before each camera draws that renderer (after
+// culling: enabled, on an active object, in the camera's culling mask and view), while
+// Camera::current() is that camera. Every callback of a camera runs before its draws.
+class WillRenderCallback {
+ public:
+  virtual ~WillRenderCallback() = default;
+  virtual void OnWillRenderObject() = 0;
+};
+
 }  // namespace engine

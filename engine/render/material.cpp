@@ -41,6 +41,7 @@ Ref<Material> Material::New(const Ref<Material>& source) {
   m->values_ = source->values_;
   m->keywords_ = source->keywords_;
   m->renderQueue_ = source->renderQueue_;
+  m->enableInstancing_ = source->enableInstancing_;
   m->set_name(source->name());
   return m;
 }

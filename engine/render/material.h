@@ -33,6 +33,8 @@ class Material : public Object {
   int passCount() const;
   int renderQueue() const { return renderQueue_; }
   void set_renderQueue(int q) { renderQueue_ = q; }
+  bool enableInstancing() const { return enableInstancing_; }
+  void set_enableInstancing(bool v) { enableInstancing_ = v; }
 
   void SetFloat(int id, float v) { values_.SetFloat(id, v); }
   void SetFloat(const std::string& name, float v) { SetFloat(Shader::PropertyToID(name), v); }
@@ -105,6 +107,7 @@ class Material : public Object {
   std::vector<std::string> keywords_;
   std::vector<KeywordCall> keywordCalls_;
   int renderQueue_ = 2000;
+  bool enableInstancing_ = false;
 };
 
 }  // namespace engine

@@ -42,6 +42,17 @@ class PropertySheet {
   const std::map<int, Matrix4x4>& matrices() const { return matrices_; }
   const std::map<int, Ref<Texture>>& textures() const { return textures_; }
   void Clear() { *this = PropertySheet(); }
+  bool empty() const {
+    return floats_.empty() && ints_.empty() && vectors_.empty() && matrices_.empty() && textures_.empty();
+  }
+  // Writes every value of `o` over this sheet's (a renderer's block over its material).
+  void Overlay(const PropertySheet& o) {
+    for (auto& [k, v] : o.floats_) floats_[k] = v;
+    for (auto& [k, v] : o.ints_) ints_[k] = v;
+    for (auto& [k, v] : o.vectors_) vectors_[k] = v;
+    for (auto& [k, v] : o.matrices_) matrices_[k] = v;
+    for (auto& [k, v] : o.textures_) textures_[k] = v;
+  }
 
  private:
   template <class M, class V>

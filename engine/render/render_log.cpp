@@ -92,6 +92,7 @@ std::string RenderLog::Describe(const RenderCommand& c) {
       break;
     case RenderCommandKind::SetPass: s << " " << DescribeMaterial(c.material); break;
     case RenderCommandKind::DrawMesh:
+      if (!c.renderer.empty()) s << " renderer '" << c.renderer << "'";
       s << " mesh '" << c.meshName << "' " << c.vertexCount << " vertices " << c.indexCount << " indices";
       if (c.material.present()) s << " with " << DescribeMaterial(c.material);
       break;

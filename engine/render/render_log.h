@@ -62,7 +62,8 @@ struct RenderCommand {
   // SetPass, DrawMesh, Blit
   MaterialState material;
 
-  // DrawMesh
+  // DrawMesh; `renderer` names the object of a renderer's draw, empty for DrawMeshNow
+  std::string renderer;
   Ref<Mesh> mesh;
   std::string meshName;
   int vertexCount = 0;

@@ -6,11 +6,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_callbacks.h"
 #include "engine/render/display.h"
+#include "engine/render/geometry_utility.h"
 #include "engine/render/graphics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "engine/render/sorting_layer.h"
 
 namespace engine {
 
@@ -163,6 +170,85 @@ std::vector<Ref<Camera>> RenderService::cameras() const {
   return out;
 }
 
+// ---- renderers ----------------------------------------------------------------------
+
+void RenderService::AddRenderer(Renderer& renderer) {
+  for (auto& r : renderers_)
+    if (r.get() == &renderer) return;
+  renderers_.emplace_back(&renderer);
+}
+
+void RenderService::RemoveRenderer(Renderer& renderer) {
+  std::erase_if(renderers_, [&](const Ref<Renderer>& r) { return !r || r.get() == &renderer; });
+}
+
+void RenderService::DrawRenderers(Camera& camera) {
+  if (renderers_.empty()) return;
+  const auto planes = GeometryUtility::CalculateFrustumPlanes(camera);
+  const int mask = camera.cullingMask();
+  struct Item {
+    Ref<Renderer> renderer;
+    int queue, layer, order;
+    size_t index;
+  };
+  std::vector<Item> visible;
+  const std::vector<Ref<Renderer>> all = renderers_;  // a callback may add or remove renderers
+  for (size_t i = 0; i < all.size(); ++i) {
+    Renderer* r = all[i].get();
+    if (!r || !r->isVisibleCandidate()) continue;
+    if (!(mask & (1 << (r->gameObjectPtr()->layer() & 31)))) continue;
+    if (!GeometryUtility::TestPlanesAABB(planes, r->bounds())) continue;
+    visible.push_back({all[i], 0, 0, 0, i});
+  }
+  for (auto& item : visible) {
+    GameObject* go = item.renderer->gameObjectPtr();
+    for (auto& c : go->GetAllComponents()) {
+      if (!Usable(c)) continue;
+      if (auto* cb = dynamic_cast<WillRenderCallback*>(c.get())) World::Guard(c.get(), [cb] { cb->OnWillRenderObject(); });
+    }
+  }
+  // Callbacks may have switched renderers or changed their order.
+  std::erase_if(visible, [](const Item& it) { return !it.renderer || !it.renderer->isVisibleCandidate(); });
+  for (auto& item : visible) {
+    Renderer& r = *item.renderer;
+    Ref<Material> m = r.sharedMaterial();
+    item.queue = m ? m->renderQueue() : 2000;
+    item.layer = SortingLayer::GetLayerValueFromID(r.sortingLayerID());
+    item.order = r.sortingOrder();
+  }
+  std::stable_sort(visible.begin(), visible.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.index < b.index;
+  });
+  for (auto& item : visible) {
+    Renderer& r = *item.renderer;
+    Ref<Mesh> mesh = r.drawMesh();
+    if (!mesh) continue;
+    const Mesh::Data& data = mesh->uploaded();
+    const int subMeshes = static_cast<int>(data.subMeshes.size());
+    const auto& materials = r.sharedMaterials();
+    for (size_t i = 0; i < materials.size(); ++i) {
+      Material* mat = materials[i].get();
+      if (!mat || subMeshes == 0) continue;
+      const int sub = std::min(static_cast<int>(i), subMeshes - 1);
+      RenderCommand c;
+      c.kind = RenderCommandKind::DrawMesh;
+      c.renderer = r.gameObjectPtr()->name();
+      c.material = mat->Snapshot(-1);
+      c.material.values.Overlay(r.propertyBlock().values());
+      c.mesh = mesh;
+      c.meshName = mesh->name();
+      c.vertexCount = static_cast<int>(data.vertices.size());
+      c.indexCount = static_cast<int>(data.subMeshes[static_cast<size_t>(sub)].indices.size());
+      c.submesh = sub;
+      c.matrix = r.transform()->localToWorldMatrix();
+      Record(std::move(c));
+    }
+  }
+}
+
 int RenderService::AddSceneHook(SceneHook hook) {
   const int id = nextHookId_++;
   hooks_.emplace_back(id, std::move(hook));
@@ -199,6 +285,7 @@ void RenderService::RenderCamera(Camera& camera) {
     begin.target = finalTarget;
     Record(std::move(begin));
   }
+  World::Guard(&camera, [&] { RenderPipelineManager::BeginCamera(camera); });
   send(&CameraCallbacks::OnPreCull);
   send(&CameraCallbacks::OnPreRender);
 
@@ -220,6 +307,7 @@ void RenderService::RenderCamera(Camera& camera) {
     scene.cullingMask = camera.cullingMask();
     Record(std::move(scene));
   }
+  DrawRenderers(camera);
   for (size_t i = 0; i < hooks_.size(); ++i) {
     auto hook = hooks_[i].second;  // a hook may add or remove hooks
     World::Guard(&camera, [&] { hook(camera); });
@@ -271,6 +359,7 @@ void RenderService::OnRender() {
 void RenderService::OnObjectDestroyed(Object& obj) {
   if (active_.get() == &obj) active_ = nullptr;
   if (auto* cam = dynamic_cast<Camera*>(&obj)) RemoveCamera(*cam);
+  if (auto* r = dynamic_cast<Renderer*>(&obj)) RemoveRenderer(*r);
   std::erase_if(pool_, [&](const PoolEntry& e) { return e.rt.get() == &obj; });
   for (auto it = shaders_.begin(); it != shaders_.end();)
     it = it->second.get() == &obj ? shaders_.erase(it) : std::next(it);

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Camera;
+class Renderer;
 class Shader;
 
 class RenderService : public EngineService {
@@ -38,8 +39,15 @@ class RenderService : public EngineService {
   void RenderCamera(Camera& camera);
   Ref<Camera> current() const { return current_; }
 
-  // Renderers that draw in a camera's scene pass (meshes, beams) hook in here; a hook
-  // runs with the camera's scene target active.
+  // Renderers register while enabled on an active object; each camera's scene pass
+  // culls them, tells their will-render callbacks, then draws them ordered by render
+  // queue, sorting layer, sorting order and registration.
+  void AddRenderer(Renderer& renderer);
+  void RemoveRenderer(Renderer& renderer);
+  size_t rendererCount() const { return renderers_.size(); }
+
+  // Other drawing in a camera's scene pass hooks in here; a hook runs after the
+  // renderers, with the camera's scene target active.
   using SceneHook = std::function<void(Camera&)>;
   int AddSceneHook(SceneHook hook);
   void RemoveSceneHook(int id);
@@ -69,8 +77,10 @@ class RenderService : public EngineService {
   };
   void SyncFrame();
   void FreeStalePool();
+  void DrawRenderers(Camera& camera);
 
   std::vector<Ref<Camera>> cameras_;
+  std::vector<Ref<Renderer>> renderers_;
   Ref<Camera> current_;
   Ref<RenderTexture> active_;
   std::vector<PoolEntry> pool_;

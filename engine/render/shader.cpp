@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/data/declare.h"
+#include "engine/data/resources.h"
 #include "engine/render/render_service.h"
 #include "engine/render/texture.h"
 
@@ -28,6 +29,13 @@ PropertyIds& Ids() {
   return p;
 }
 constexpr int kFirstPropertyId = 1000;
+
+// Data assets name their shaders as the engine's asset references do, by shader name.
+[[maybe_unused]] const bool kFinder = (Resources::RegisterFinder(Shader::StaticType(),
+                                                                 [](const std::string& name) -> Ref<Object> {
+                                                                   return Shader::Find(name);
+                                                                 }),
+                                       true);
 
 void RecordGlobal(int id, const PropertySheet& value) {
   RenderCommand c;

@@ -192,4 +192,28 @@ void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
   }
 }
 
+// ---- Texture3D --------------------------------------------------------------------------
+
+void Texture3D::Declare(Declaration<Texture3D>& d) {
+  using Size = int Texture3D::*;
+  d.Field("width", static_cast<Size>(&Texture3D::width_))
+      .Field("height", static_cast<Size>(&Texture3D::height_))
+      .Field("depth", &Texture3D::depth_)
+      .Field("format", &Texture3D::format_)
+      .Field("mipChain", &Texture3D::mipChain_);
+}
+ENGINE_REGISTER(Texture3D)
+
+Texture3D::Texture3D(int width, int height, int depth, TextureFormat format, bool mipChain)
+    : depth_(depth), format_(format), mipChain_(mipChain) {
+  if (width < 1 || height < 1 || depth < 1)
+    throw ArgumentException("Texture3D: width, height and depth must be at least 1.");
+  width_ = width;
+  height_ = height;
+}
+
+Ref<Texture3D> Texture3D::New(int width, int height, int depth, TextureFormat format, bool mipChain) {
+  return Ref<Texture3D>(World::Current().CreateAsset<Texture3D>(width, height, depth, format, mipChain));
+}
+
 }  // namespace engine

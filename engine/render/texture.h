@@ -109,4 +109,26 @@ class Texture2D : public Texture {
   std::vector<Color> pixels_;
 };
 
+// Volume textures (the beams' 3D noise): size and format only, as nothing samples them.
+class Texture3D : public Texture {
+  ENGINE_OBJECT(Texture3D, Texture)
+
+ public:
+  // For data assets: 1 x 1 x 1.
+  Texture3D() : Texture3D(1, 1, 1) {}
+  Texture3D(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+  static Ref<Texture3D> New(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32,
+                            bool mipChain = false);
+
+  int depth() const { return depth_; }
+  TextureFormat format() const { return format_; }
+
+  static void Declare(Declaration<Texture3D>& d);
+
+ private:
+  int depth_ = 1;
+  TextureFormat format_ = TextureFormat::RGBA32;
+  bool mipChain_ = false;
+};
+
 }  // namespace engine
