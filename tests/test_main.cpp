@@ -1,6 +1,21 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
+  // ctest runs tests in parallel processes; each gets a temp folder of its own, so
+  // default data paths (saved preferences, save files) never collide between them.
+  std::string base = std::filesystem::temp_directory_path().string() + "/game-tests-XXXXXX";
+  char* dir = mkdtemp(base.data());
+  if (dir) setenv("TMPDIR", dir, 1);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  if (dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return result;
 }
