@@ -53,8 +53,12 @@ void GameObject::set_layer(int l) {
 Ref<Component> GameObject::AddComponent(const TypeInfo& type) {
   if (!type.isComponent || !type.create)
     throw ArgumentException("AddComponent: '" + type.name + "' is not a component that can be added");
-  if (type.IsSubclassOf(Transform::StaticType()) && transform_)
-    throw InvalidOperationException("a game object has one Transform");
+  if (type.IsSubclassOf(Transform::StaticType()) && transform_) {
+    // As in the engine, a RectTransform takes the place of a plain Transform.
+    if (&type == &Transform::StaticType() || &transform_->GetType() != &Transform::StaticType())
+      throw InvalidOperationException("a game object has one Transform");
+    return Ref<Component>(World::Current().ReplaceTransform(*this, type));
+  }
   std::unique_ptr<Object> obj = type.create();
   auto* c = static_cast<Component*>(obj.release());
   c->gameObject_ = this;

@@ -196,6 +196,35 @@ GameObject* World::CreateGameObject(const std::string& name, bool staged) {
   return raw;
 }
 
+Transform* World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
+  Transform* old = go.transform_;
+  std::unique_ptr<Object> made = type.create();
+  auto* t = static_cast<Transform*>(made.release());
+  t->gameObject_ = &go;
+  t->awoken_ = true;
+  t->localPosition_ = old->localPosition_;
+  t->localRotation_ = old->localRotation_;
+  t->localScale_ = old->localScale_;
+  t->parent_ = old->parent_;
+  t->children_ = std::move(old->children_);
+  old->children_.clear();
+  old->parent_ = nullptr;
+  if (t->parent_)
+    for (Transform*& s : t->parent_->children_)
+      if (s == old) s = t;
+  for (Transform* c : t->children_) c->parent_ = t;
+  go.transform_ = t;
+  for (auto& c : go.components_)
+    if (c.get() == old) {
+      // Kept until the end of the frame: callers may still hold the raw pointer.
+      componentGraveyard_.push_back(std::move(c));
+      c.reset(t);
+      break;
+    }
+  old->MarkDead();
+  return t;
+}
+
 Object* World::AdoptAsset(std::unique_ptr<Object> asset) {
   Object* raw = asset.get();
   assets_.push_back(std::move(asset));

@@ -102,6 +102,10 @@ class World {
   }
   Object* AdoptAsset(std::unique_ptr<Object> asset);
 
+  // Swaps the object's plain Transform for one of `type` (a RectTransform), keeping its
+  // parent, children, sibling place and local values; the old one is destroyed.
+  Transform* ReplaceTransform(GameObject& go, const TypeInfo& type);
+
   // Lifecycle entry points used by the object model.
   void ComponentAdded(Component& c);
   void BehaviourEnabledChanged(Behaviour& b);

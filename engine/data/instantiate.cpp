@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/data/scriptable_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -17,8 +18,11 @@ GameObject* CopyTree(World& w, const GameObject& src, Transform* parent, CloneMa
   GameObject* dst = w.CreateGameObject(src.name(), true);
   if (!root) root = dst;  // before anything can throw, so a failure discards it
   Transform* st = src.transformPtr();
+  // A RectTransform (or another transform kind) first, so the copy is one from the start.
+  if (&st->GetType() != &Transform::StaticType()) dst->AddComponent(st->GetType());
   Transform* dt = dst->transformPtr();
   if (parent) dt->SetParent(Ref<Transform>(parent), false);
+  if (&st->GetType() != &Transform::StaticType()) pairs.emplace_back(st, dt);
   dst->set_tag(src.tag());
   dst->set_layer(src.layer());
   dst->set_isStatic(src.isStatic());
@@ -65,6 +69,14 @@ GameObject* InstantiateGameObject(const GameObject& src, const detail::Placement
       if (parent) rt->SetParent(p.parent, false);
       rt->SetPositionAndRotation(p.position, p.rotation);
       break;
+  }
+  // Rect transforms keep their anchored positions under the new parents (the root only
+  // when it keeps its local values), as the engine's do.
+  for (auto& [original, copy] : map.map) {
+    const RectTransform* from = dynamic_cast<const RectTransform*>(original);
+    RectTransform* to = dynamic_cast<RectTransform*>(copy);
+    if (!from || !to || (to == rt && p.kind != detail::Placement::kParent)) continue;
+    to->set_anchoredPosition3D(from->anchoredPosition3D());
   }
   int scene = parent ? parent->gameObjectPtr()->scene().handle : w.activeScene().handle;
   w.CommitStaged(*root, scene);

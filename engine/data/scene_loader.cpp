@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/resources.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -201,7 +202,7 @@ class FileLoader final : public LoadContext {
       go = w.CreateGameObject(name, true);
     }
     // Attach first: from here on a failure discards this object with its root.
-    if (parent) go->transformPtr()->SetParent(Ref<Transform>(parent), false);
+    if (parent) AttachKeepingLayout(*go->transformPtr(), *parent);
     else roots_.emplace_back(go);
     RegisterId(e, go);
 
@@ -245,6 +246,8 @@ class FileLoader final : public LoadContext {
       Scope s(*this, "fields");
       pending_.push_back({nullptr, go, &e["fields"], path, true});
     }
+    // A "RectTransform" component entry has replaced the transform.
+    t = go->transformPtr();
     if (auto it = e.find("children"); it != e.end()) {
       Scope s(*this, "children");
       if (!it->is_array()) Fail("expected a list of objects");

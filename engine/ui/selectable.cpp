@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 
@@ -20,6 +21,10 @@ void Selectable::set_interactable(bool value) {
   if (m_Interactable == value) return;
   m_Interactable = value;
   if (!value && Selected().get() == this) ClearSelection();
+}
+
+bool Selectable::IsInteractable() const {
+  return m_Interactable && CanvasGroup::AllowsInteraction(*gameObjectPtr());
 }
 
 Ref<Selectable> Selectable::currentSelected() { return Selected(); }

@@ -21,7 +21,8 @@ class Selectable : public MonoBehaviour, public IPointerDownHandler {
   Ref<Graphic> targetGraphic() const { return m_TargetGraphic; }
   void set_targetGraphic(const Ref<Graphic>& g) { m_TargetGraphic = g; }
 
-  virtual bool IsInteractable() const { return m_Interactable; }
+  // Its own flag and every canvas group above it.
+  virtual bool IsInteractable() const;
   bool IsActive() const { return isActiveAndEnabled(); }
 
   void Select();
