@@ -9,6 +9,9 @@
 #include <functional>
 #include <limits>
 
+#include "engine/audio/mic_devices/port_audio_microphone.h"
+#include "engine/audio/mic_devices/wav_file_microphone.h"
+#include "engine/audio/microphone.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -147,6 +150,27 @@ struct ListenerGuard {
   }
 };
 
+// Real capture devices: PortAudio is started only here, when a run asks for them.
+// "list" prints the names and adds none; a device that is not there is reported and the
+// run goes on without it, as on a machine without a microphone.
+void AddRealMicrophones(const std::vector<std::string>& names, std::ostream& out, std::ostream& err) {
+  if (names.empty()) return;
+  std::string error;
+  for (const std::string& name : names) {
+    if (name == "list") {
+      auto found = PortAudioMicrophone::InputDeviceNames(&error);
+      if (!error.empty()) err << "play: --mic-device: " << error << "\n";
+      out << "input devices: " << found.size() << "\n";
+      for (const auto& n : found) out << "  " << n << "\n";
+      continue;
+    }
+    if (auto device = PortAudioMicrophone::Open(name, &error))
+      Microphone::AddDevice(std::move(device));
+    else
+      err << "play: --mic-device " << name << ": " << error << "; running without it\n";
+  }
+}
+
 }  // namespace
 
 std::string PlayUsage() {
@@ -169,6 +193,10 @@ std::string PlayUsage() {
          "  --show SPEC      print a value at the end: Object/Path:Component.field, or\n"
          "                   Object/Path.field for the object's own (activeSelf, position...)\n"
          "  --show-at T      also print the --show values at T seconds (repeatable)\n"
+         "  --mic-file WAV   a sound file played as the microphone, named after the file;\n"
+         "                   input lines '<t> mic <name> <level>' set its gain\n"
+         "  --mic-device NAME  record a real capture device (repeatable; 'list' prints them)\n"
+         "  --log-level L    lowest log level printed: info (default), warning or error\n"
          "  --help           this text\n"
          "\n"
          "Exit status: 0 when the run ends, 2 for a bad option, scene, input script or --show.\n";
@@ -234,7 +262,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       continue;
     }
     static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt",   "--seed",
-                                             "--input", "--data",   "--assets",  "--show", "--show-at"};
+                                             "--input", "--data",   "--assets",  "--show", "--show-at",
+                                             "--mic-file", "--mic-device", "--log-level"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* k) { return name == k; }) == std::end(kWithValue)) {
       *error = "unknown option '" + args[i] + "'";
@@ -283,6 +312,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       double t = 0;
       if (!ParseDouble(value, &t) || t < 0) return bad("expected seconds, 0 or more");
       o.showAt.push_back(t);
+    } else if (name == "--mic-file") {
+      if (value.empty()) return bad("expected a sound file");
+      o.micFile = value;
+    } else if (name == "--mic-device") {
+      if (value.empty()) return bad("expected a device name");
+      o.micDevices.push_back(value);
+    } else if (name == "--log-level") {
+      if (value == "info") o.logLevel = static_cast<int>(LogType::Info);
+      else if (value == "warning") o.logLevel = static_cast<int>(LogType::Warning);
+      else if (value == "error") o.logLevel = static_cast<int>(LogType::Error);
+      else return bad("expected info, warning or error");
     }
   }
   if (o.help) {
@@ -337,6 +377,20 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
   }
 
+  // Microphone levels go to the microphone rather than the input state.
+  std::vector<InputEvent> micLevels;
+  std::erase_if(script, [&](const InputEvent& e) {
+    if (e.kind != InputEventKind::Mic) return false;
+    micLevels.push_back(e);
+    return true;
+  });
+
+  struct LogLevelGuard {
+    LogType before = Log::minimumLevel();
+    ~LogLevelGuard() { Log::SetMinimumLevel(before); }
+  } logLevelGuard;
+  Log::SetMinimumLevel(static_cast<LogType>(o.logLevel));
+
   // Declared before the world so that what the world logs as it goes is still printed.
   ListenerGuard logGuard;
   int loadKey = 0;
@@ -368,6 +422,20 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       out << "\n";
     });
     SceneManager::sceneLoaded().Add(sceneGuard.d);
+
+    // Devices are in place before the scene starts, so its recorders find them.
+    if (!o.micFile.empty()) {
+      const std::string name = std::filesystem::path(o.micFile).filename().string();
+      if (auto device = WavFileMicrophone::Open(o.micFile, name, &error))
+        Microphone::AddDevice(std::move(device));
+      else  // read as missing: the game runs without that microphone
+        err << "play: --mic-file: " << error << "; running without it\n";
+    }
+    AddRealMicrophones(o.micDevices, out, err);
+    for (const InputEvent& e : micLevels) {
+      if (!Microphone::FindDevice(e.name)) Microphone::AddDevice(std::make_unique<ScriptedMicrophoneDevice>(e.name));
+      Microphone::ScheduleLevel(e.time, e.name, e.x);
+    }
 
     if (!SceneManager::LoadSceneNow(o.scene, &error)) {
       err << "play: cannot load scene '" << o.scene << "': " << error << "\n";

@@ -27,6 +27,9 @@ struct PlayOptions {
   std::string assets;  // empty: the data folder baked in at build time
   std::vector<ShowSpec> shows;
   std::vector<double> showAt;
+  std::string micFile;                  // a sound file played as the microphone
+  std::vector<std::string> micDevices;  // real capture devices by name
+  int logLevel = 0;                     // engine::LogType: lower records are not printed
   bool help = false;
 };
 

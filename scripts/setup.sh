@@ -10,6 +10,7 @@ PACKAGES=(
   clang
   libbullet-dev
   librecast-dev
+  libsndfile1-dev portaudio19-dev
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
+
 #include "engine/core/exceptions.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
@@ -22,6 +24,33 @@ Ref<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int
 float AudioClip::length() const {
   if (frequency_ <= 0 || samples_ <= 0) return 0.0f;
   return static_cast<float>(static_cast<double>(samples_) / frequency_);
+}
+
+bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
+  if (offsetSamples < 0) throw ArgumentException("GetData: offsetSamples must not be negative");
+  if (data_.empty()) {
+    std::fill(data.begin(), data.end(), 0.0f);
+    return true;
+  }
+  const size_t total = data_.size();
+  size_t at = (static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_)) % total;
+  for (float& v : data) {
+    v = data_[at];
+    if (++at == total) at = 0;
+  }
+  return true;
+}
+
+bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
+  if (offsetSamples < 0) throw ArgumentException("SetData: offsetSamples must not be negative");
+  if (data_.empty()) data_.assign(static_cast<size_t>(samples_) * static_cast<size_t>(channels_), 0.0f);
+  const size_t total = data_.size();
+  size_t at = (static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_)) % total;
+  for (float v : data) {
+    data_[at] = v;
+    if (++at == total) at = 0;
+  }
+  return true;
 }
 
 void AudioClip::Declare(Declaration<AudioClip>& d) {

@@ -1,8 +1,11 @@
 #pragma once
-// An audio clip: length and format only. Playback is headless, so no samples are kept;
-// a clip loaded as a data asset is {"type": "AudioClip", "fields": {"samples": 22050,
-// "channels": 1, "frequency": 44100}}.
+// An audio clip: length and format, and samples only where something writes them (a
+// microphone recording, SetData). Playback is headless, so a clip loaded as a data asset
+// keeps none and reads as silence; it is {"type": "AudioClip", "fields": {"samples":
+// 22050, "channels": 1, "frequency": 44100}}.
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
@@ -26,12 +29,21 @@ class AudioClip : public Object {
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
 
+  // Fills `data` (interleaved, channels() values per sample) from sample offsetSamples
+  // on, wrapping past the end to the start as the engine does, so a window that
+  // straddles a looping recording's end reads its oldest samples. A negative offset is
+  // an ArgumentException; a clip that keeps no samples reads as silence.
+  bool GetData(std::span<float> data, int offsetSamples) const;
+  // Writes interleaved samples from offsetSamples on, wrapping likewise.
+  bool SetData(std::span<const float> data, int offsetSamples);
+
   static void Declare(Declaration<AudioClip>& d);
 
  private:
   int samples_ = 0;
   int channels_ = 1;
   int frequency_ = 44100;
+  std::vector<float> data_;  // empty until written
 };
 
 }  // namespace engine

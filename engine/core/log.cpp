@@ -14,6 +14,7 @@ struct LogState {
   std::vector<LogRecord> records;
   std::vector<std::pair<int, Log::Listener>> listeners;
   int nextId = 1;
+  LogType minimum = LogType::Info;
 };
 LogState& State() {
   static LogState s;
@@ -30,7 +31,11 @@ const char* LogTypeName(LogType type) {
   return "?";
 }
 
+void Log::SetMinimumLevel(LogType level) { State().minimum = level; }
+LogType Log::minimumLevel() { return State().minimum; }
+
 void Log::Write(LogType type, const std::string& text, const Object* context) {
+  if (static_cast<int>(type) < static_cast<int>(State().minimum)) return;
   LogRecord r;
   r.frame = Time::frameCount();
   r.time = Time::unscaledTimeAsDouble();

@@ -25,6 +25,10 @@ class Log {
  public:
   using Listener = std::function<void(const LogRecord&)>;
   static void Write(LogType type, const std::string& text, const Object* context = nullptr);
+  // Records below this level are dropped (neither kept nor sent to listeners); Info,
+  // which keeps everything, unless a runner asks for less.
+  static void SetMinimumLevel(LogType level);
+  static LogType minimumLevel();
   static const std::vector<LogRecord>& records();
   static void Clear();
   // Returns an id for RemoveListener.

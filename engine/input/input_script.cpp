@@ -216,6 +216,13 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       e.x = p.Float(t[2], "x");
       e.y = p.Float(t[3], "y");
       e.z = p.Float(t[4], "z");
+    } else if (kind == "mic") {
+      Expect(p, t, 4, "mic <device> <level>", true);
+      if (t[2].text.empty()) p.Fail("empty microphone name");
+      e.kind = InputEventKind::Mic;
+      e.name = t[2].text;
+      e.x = p.Float(t[3], "microphone level");
+      if (e.x < 0) p.Fail("negative microphone level '" + t[3].text + "'");
     } else if (kind == "ads") {
       if (t.size() < 3) p.Fail("incomplete event; expected '<time> ads <callback> [arguments]'");
       e.kind = InputEventKind::Ads;

@@ -17,6 +17,8 @@
 //   12.0 ads OnUnityAdsAdLoaded Interstitial_Default
 //                                  an advertising callback with its arguments, answering
 //                                  the oldest waiting call (engine/platform/ads_service.h)
+//   6.0 mic Headset 0.02           a microphone's level from then on: a scripted device's
+//                                  amplitude, a sound file's gain (engine/audio/microphone.h)
 //
 // Times are seconds of unscaled game time and never go back; an event applies at the
 // first frame whose unscaled time is at or past it.
@@ -29,7 +31,7 @@
 
 namespace engine {
 
-enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads, Touch, Accel };
+enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads, Touch, Accel, Mic };
 
 struct InputEvent {
   double time = 0.0;
@@ -37,10 +39,10 @@ struct InputEvent {
   bool down = false;  // key, button, mouse button
   KeyCode key = KeyCode::None;
   int mouseButton = 0;
-  std::string name;               // axis or button name, object clicked, or ads callback
+  std::string name;               // axis or button name, object clicked, ads callback, microphone
   std::vector<std::string> args;  // the ads callback's arguments
   std::string text;          // typed text
-  float x = 0.0f, y = 0.0f;  // axis value in x; mouse or touch position; scroll delta
+  float x = 0.0f, y = 0.0f;  // axis value or microphone level in x; mouse or touch position; scroll delta
   float z = 0.0f;            // acceleration
   int finger = 0;            // touch: the finger, with down true for down/move
   bool moved = false;        // touch move rather than down

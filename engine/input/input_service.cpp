@@ -48,6 +48,7 @@ void InputService::Queue(const InputEvent& e) {
       break;
     case InputEventKind::Accel: InputState::SetAcceleration(Vector3(e.x, e.y, e.z)); break;
     case InputEventKind::Click:
+    case InputEventKind::Mic:  // the runner hands these to the microphone
     case InputEventKind::Ads: break;
   }
 }

@@ -102,7 +102,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
       {"2 key down W\n1 key up W", "in.txt:2: time 1 is before the previous event's"},
       {"1", "in.txt:1: missing event after the time"},
       {"1 jump", "in.txt:1: unknown event kind 'jump'"},
-      {"1 mic 0.8", "in.txt:1: unknown event kind 'mic'"},
+      {"1 beep 0.8", "in.txt:1: unknown event kind 'beep'"},
       {"1 say \"hello\"", "in.txt:1: unknown event kind 'say'"},
       {"1 key press W", "in.txt:1: expected 'down' or 'up' after 'key', got 'press'"},
       {"1 key down Wx", "in.txt:1: unknown key 'Wx'"},

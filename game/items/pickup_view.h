@@ -1,0 +1,97 @@
+#pragma once
+// The plain pickups, one class per view slot they show while held. Other scripts test
+// what the hands hold by these classes, so every member stays a distinct type.
+#include <string>
+
+#include "game/items/pickup_item.h"
+
+namespace engine {
+template <class C>
+class Declaration;
+}
+
+namespace game {
+
+// The take animations of the view models.
+struct TakeStates {
+  static constexpr const char* A = "Take";
+  static constexpr const char* B = "TakeSide";
+  static constexpr const char* C = "TakeTop";
+  static constexpr const char* D = "TakeLow";
+  static constexpr const char* E = "TakeBoth";
+};
+
+// Takes the item and shows view slot `viewSlot()` with `takeState()`.
+class PickupView : public PickupItem {
+  ENGINE_OBJECT(PickupView, PickupItem)
+
+ public:
+  virtual int viewSlot() const = 0;
+  virtual const char* takeState() const = 0;
+
+  void Interact() override;
+  void Drop(bool throwForward) override { DropOrThrow(throwForward); }
+
+  static void Declare(engine::Declaration<PickupView>& d);
+
+ protected:
+  void ShowView() const;
+};
+
+#define GAME_PICKUP_VIEW(Name, Slot, State)                    \
+  class Name : public PickupView {                             \
+    ENGINE_OBJECT(Name, PickupView)                            \
+                                                               \
+   public:                                                     \
+    int viewSlot() const override { return Slot; }             \
+    const char* takeState() const override { return State; }   \
+    static void Declare(engine::Declaration<Name>& d);         \
+  };
+
+GAME_PICKUP_VIEW(PickupView1, 1, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView5, 5, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView6, 6, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView7, 7, TakeStates::B)
+GAME_PICKUP_VIEW(PickupView8, 8, TakeStates::C)
+GAME_PICKUP_VIEW(PickupView10, 10, TakeStates::B)
+GAME_PICKUP_VIEW(PickupView11, 11, TakeStates::C)
+GAME_PICKUP_VIEW(PickupView12, 12, TakeStates::E)
+GAME_PICKUP_VIEW(PickupView15, 15, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView16, 16, TakeStates::D)
+GAME_PICKUP_VIEW(PickupView26, 26, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView27, 27, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView28, 28, TakeStates::A)
+GAME_PICKUP_VIEW(PickupView29, 29, TakeStates::C)
+
+#undef GAME_PICKUP_VIEW
+
+// Sat inside a moving object: leaves its parent on the first take when asked to.
+class PickupView13 : public PickupView {
+  ENGINE_OBJECT(PickupView13, PickupView)
+
+ public:
+  bool detachOnTake = false;
+  bool stillAttached = true;
+
+  int viewSlot() const override { return 13; }
+  const char* takeState() const override { return TakeStates::A; }
+  void Interact() override;
+
+  static void Declare(engine::Declaration<PickupView13>& d);
+};
+
+// Goes into the hand without a view when hideView is set.
+class PickupView25 : public PickupView {
+  ENGINE_OBJECT(PickupView25, PickupView)
+
+ public:
+  bool hideView = false;
+
+  int viewSlot() const override { return 25; }
+  const char* takeState() const override { return TakeStates::A; }
+  void Interact() override;
+
+  static void Declare(engine::Declaration<PickupView25>& d);
+};
+
+}  // namespace game

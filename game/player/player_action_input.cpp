@@ -1,0 +1,148 @@
+#include "game/player/player_action_input.h"
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
+#include "engine/core/world.h"
+#include "engine/data/declare.h"
+#include "engine/input/input.h"
+#include "engine/input/key_code.h"
+#include "game/items/interactable_item.h"
+#include "game/items/item_look_raycast.h"
+#include "game/items/player_hands.h"
+#include "game/items/player_view_marker.h"
+#include "game/player/first_person_motor.h"
+
+namespace game {
+
+namespace {
+[[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] { PlayerActionInput::instance = nullptr; }), true);
+
+// Stand-ins for partners not built yet, found and read by their declared names.
+engine::Ref<engine::MonoBehaviour> FindByTypeName(const char* typeName) {
+  const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
+  if (!type) return nullptr;
+  for (auto& b : engine::FindObjectsOfType<engine::MonoBehaviour>(false))
+    if (b->GetType().IsSubclassOf(*type)) return b;
+  return nullptr;
+}
+
+std::optional<bool> ReadFlag(const engine::Ref<engine::MonoBehaviour>& component, const char* field) {
+  if (!component) return std::nullopt;
+  const engine::TypeInfo* owner = nullptr;
+  const engine::FieldInfo* info = component->GetType().FindField(field, &owner);
+  if (!info || !owner) return std::nullopt;
+  const nlohmann::json value = info->Save(owner->cast(component.get()));
+  if (!value.is_boolean()) return std::nullopt;
+  return value.get<bool>();
+}
+
+}  // namespace
+
+void PlayerActionInput::Start() {
+  instance = engine::Ref<PlayerActionInput>(this);
+  stateFx = FindByTypeName("PlayerStateFx");
+  motor = engine::FindObjectOfType<FirstPersonMotor>();
+  cameraTransform = engine::FindObjectOfType<PlayerViewMarker>()->transform();
+}
+
+bool PlayerActionInput::SimpleControls() {
+  return ReadFlag(FindByTypeName("QualitySettingsApplier"), "simpleControls").value_or(true);
+}
+
+bool PlayerActionInput::IsStunned() const { return ReadFlag(stateFx, "stunned").value_or(false); }
+
+void PlayerActionInput::Update() {
+  if (!SimpleControls()) {
+    UpdateHud();
+    return;
+  }
+  const ItemLookRaycast& look = *ItemLookRaycast::instance;
+  if (look.GetTargetState() == -1)
+    captionPanel->SetActive(false);
+  else
+    ShowCaption();
+  holdingIndicator->set_enabled(PlayerHands::instance->IsHoldingAnything());
+  if (engine::Input::GetKeyDown(kInteractKey)) InteractButton();
+  if (engine::Input::GetKeyDown(kReleaseKey)) ReleaseAll();
+  if (engine::Input::GetKeyDown(kCrouchKey) && !IsStunned()) CrouchOrStand(false);
+  if (engine::Input::GetKeyDown(engine::KeyCode::Mouse0)) UseButton();
+}
+
+void PlayerActionInput::ShowCaption() {
+  const InteractableItem& target = *ItemLookRaycast::instance->target;
+  if (!target.caption) return;  // no entry: the panel stays as it was
+  captionPanel->SetActive(true);
+  captionText->set_text(target.caption->GetText());
+}
+
+void PlayerActionInput::UpdateHud() {
+  const int s = ItemLookRaycast::instance->GetTargetState();
+  if (s == -1) {
+    actionIcon->set_enabled(false);
+    captionPanel->SetActive(false);
+  } else {
+    ShowCaption();
+    actionIcon->set_enabled(true);
+    actionIcon->set_sprite(stateSprites.at(static_cast<size_t>(s)));
+  }
+  holdingIndicator->set_enabled(PlayerHands::instance->IsHoldingAnything());
+}
+
+void PlayerActionInput::InteractButton() {
+  const ItemLookRaycast& look = *ItemLookRaycast::instance;
+  if (look.HasTarget() && look.target->holdState != HoldState::Unavailable) look.target->Interact();
+}
+
+void PlayerActionInput::UseButton() {
+  if (auto tool = PlayerHands::instance->tool) tool->Use();
+}
+
+void PlayerActionInput::CrouchOrStand(bool standUp) {
+  FirstPersonMotor& m = *motor;
+  if (standUp)
+    m.crouched = false;
+  else
+    m.crouched = !(m.crouched && m.CanStandUp());
+}
+
+bool PlayerActionInput::CrouchButton(bool standUp) {
+  CrouchOrStand(standUp);
+  return motor->crouched;
+}
+
+bool PlayerActionInput::ToggleCrouch(bool standUp) {
+  if (!IsStunned()) CrouchOrStand(standUp);
+  return motor->crouched;
+}
+
+void PlayerActionInput::ReleaseAll() {
+  // Clearing the tool-hint flags and flinging a carried body part along the view come
+  // with the hint panel and the drag joint.
+  PlayerHands& hands = *PlayerHands::instance;
+  if (hands.IsHoldingAnything()) hands.GetHeld()->Drop(true);
+}
+
+void PlayerActionInput::Declare(engine::Declaration<PlayerActionInput>& d) {
+  using P = PlayerActionInput;
+  d.Field("stateFx", &P::stateFx)
+      .Field("toolFlags", &P::toolFlags)
+      .Field("actionIcon", &P::actionIcon)
+      .Field("holdingIndicator", &P::holdingIndicator)
+      .Field("crouchIcon", &P::crouchIcon)
+      .Field("stateSprites", &P::stateSprites)
+      .Field("motor", &P::motor)
+      .Field("cameraTransform", &P::cameraTransform)
+      .Field("captionPanel", &P::captionPanel)
+      .Field("captionText", &P::captionText)
+      .Method("InteractButton", &P::InteractButton)
+      .Method("UseButton", &P::UseButton)
+      .Method("ReleaseAll", &P::ReleaseAll);
+}
+
+ENGINE_REGISTER(PlayerActionInput)
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// The first level's items with the demo input: the player takes the cup in front of it
+// and throws it onto the noisy table, and the killer goes to investigate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_service.h"
+#include "engine/io/application.h"
+#include "engine/io/temp_dir.h"
+#include "engine/nav/navigation_settings.h"
+#include "engine/physics/layer_mask.h"
+#include "game/items/item_look_raycast.h"
+#include "game/items/pickup_view.h"
+#include "game/items/player_hands.h"
+#include "game/threats/killer_ai.h"
+#include "game/threats/killer_state.h"
+
+using namespace engine;
+
+namespace {
+
+class ItemsDemoTest : public ::testing::Test {
+ protected:
+  ItemsDemoTest() : saved_(Resources::root()), world_(WorldOptions{1.0 / 60.0, 0}) {
+    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
+    ApplicationConfig c;
+    c.persistentDataPath = dir_.str();
+    Application::Configure(c);
+    LayerSettings::Reload();
+    NavigationSettings::Reload();
+  }
+  ~ItemsDemoTest() override {
+    Application::Reset();
+    Resources::SetRoot(saved_);
+  }
+  test::TempDir dir_;
+  std::string saved_;
+  World world_;
+};
+
+TEST_F(ItemsDemoTest, TheDemoThrowSendsTheKillerToTheCup) {
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Level1", &error)) << error;
+  auto cup = GameObject::Find("Cup")->GetComponent<game::PickupView1>();
+  auto killer = GameObject::Find("Killer")->GetComponent<game::KillerAI>();
+  ASSERT_TRUE(cup);
+  InputService::Current()->PlayScript(LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/items_demo.txt"));
+
+  world_.Step(20);
+  EXPECT_EQ(game::ItemLookRaycast::instance->target, cup);  // in the line of sight
+  ASSERT_TRUE(world_.RunUntil([&] { return game::PlayerHands::instance->heldPickup == cup; }, 60));
+  EXPECT_FALSE(cup->gameObject()->activeSelf());
+  ASSERT_TRUE(world_.RunUntil([&] { return cup->gameObject()->activeSelf(); }, 90));
+  EXPECT_TRUE(cup->impactArmed);
+  ASSERT_TRUE(world_.RunUntil([&] { return !cup->impactArmed; }, 120));  // hit the noisy table
+  EXPECT_TRUE(killer->hasLastDestination);
+  EXPECT_LT(Vector3::Distance(killer->lastDestination, cup->transform()->position()), 0.5f);
+  EXPECT_TRUE(killer->investigateState->enabled());
+}
+
+}  // namespace
