@@ -1,5 +1,8 @@
 #include "engine/io/file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -372,6 +375,44 @@ std::string Path::ChangeExtension(std::string_view path,
     out.append(*extension);
   }
   return out;
+}
+
+namespace {
+std::string ErrnoText(const std::string& what, const std::string& path) {
+  return what + " '" + path + "': " + std::strerror(errno);
+}
+}  // namespace
+
+void File::ReplaceAtomically(const std::string& path, const void* data, size_t size) {
+  const std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw IOException(ErrnoText("Could not create", temp));
+  auto fail = [&](const std::string& what) {
+    std::string message = ErrnoText(what, temp);
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw IOException(message);
+  };
+  const char* bytes = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("Could not write");
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) fail("Could not flush");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) fail("Could not close");
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail("Could not rename over '" + path + "' from");
+  // The rename itself lasts only once the folder is flushed; failing that is not fatal.
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ class File {
   // Text is UTF-8; reading honours a byte-order mark (UTF-8 and UTF-16) as .NET does.
   static std::string ReadAllText(const std::string& path);
   static std::vector<uint8_t> ReadAllBytes(const std::string& path);
+  // Writes a sibling temporary file, flushes it to the disk and renames it over `path`,
+  // so a crash leaves either the old file or the new one, never a torn one. On failure
+  // the temporary is removed, the old file stays, and IOException is thrown.
+  static void ReplaceAtomically(const std::string& path, const void* data, size_t size);
   static std::vector<std::string> ReadAllLines(const std::string& path);
   // Writing creates or truncates the file; UTF-8 without a byte-order mark.
   static void WriteAllText(const std::string& path, std::string_view text);

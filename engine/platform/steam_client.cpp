@@ -59,31 +59,6 @@ std::string ErrnoText(const std::string& what, const std::string& path) {
   return what + " '" + path + "': " + std::strerror(errno);
 }
 
-// A crash leaves the old file or the new one, never a torn one.
-void ReplaceFile(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw IOException(ErrnoText("Could not create", temp));
-  auto fail = [&](const std::string& what) {
-    std::string message = ErrnoText(what, temp);
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    throw IOException(message);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("Could not write");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) fail("Could not flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) fail("Could not close");
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("Could not rename over '" + path + "' from");
-}
-
 // Reads the states file; false with the reason when it exists but is not one.
 bool ReadStates(const std::string& path, std::map<std::string, bool>* out, std::string* why) {
   out->clear();
@@ -151,7 +126,8 @@ bool Store() {
     Json doc = Json::object();
     doc["achievements"] = Json::object();
     for (auto& [id, on] : s.states) doc["achievements"][id] = on;
-    ReplaceFile(s.path, doc.dump(2) + "\n");
+    const std::string text = doc.dump(2) + "\n";
+    File::ReplaceAtomically(s.path, text.data(), text.size());
     s.dirty = false;
     return true;
   } catch (const IOException& e) {

@@ -1,10 +1,5 @@
 #include "game/flow/save_file_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -44,43 +39,6 @@ Kind KindOf(const std::string& kind) {
   return Kind::None;
 }
 
-std::string ErrnoText(const std::string& what, const std::string& path) {
-  return what + " '" + path + "': " + std::strerror(errno);
-}
-
-// Writes a sibling temporary file, flushes it to the disk and renames it over `path`, so
-// a crash leaves either the old file or the new one, never a torn one.
-void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw engine::IOException(ErrnoText("Could not create", temp));
-  auto fail = [&](const std::string& what) {
-    std::string message = ErrnoText(what, temp);
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    throw engine::IOException(message);
-  };
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("Could not write");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) fail("Could not flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) fail("Could not close");
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("Could not rename over '" + path + "' from");
-  // The rename itself lasts only once the folder is flushed; failing that is not fatal.
-  std::string dir = std::filesystem::path(path).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
 void ResetAsMissing() {
   SaveFileStore::currentInt = 0;
   SaveFileStore::currentFloat = 0.0f;
@@ -111,7 +69,8 @@ void SaveFileStore::Write(const std::string& kind, const std::string& key) {
     case Kind::None: break;
   }
   // Serialised before the file is touched: a value that cannot be stored loses nothing.
-  ReplaceFile(path, record.Serialize());
+  const std::vector<uint8_t> bytes = record.Serialize();
+  engine::File::ReplaceAtomically(path, bytes.data(), bytes.size());
 }
 
 void SaveFileStore::Read(const std::string& kind, const std::string& key) {
