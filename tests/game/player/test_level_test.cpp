@@ -27,7 +27,7 @@ class TestLevelTest : public ::testing::Test {
   World world_;
 };
 
-TEST_F(TestLevelTest, TheDemoWalksRunsAndJumpsThroughTheLevel) {
+TEST_F(TestLevelTest, TheDemoWalksRunsJumpsAndCrouchesThroughTheLevel) {
   std::string error;
   ASSERT_TRUE(SceneManager::LoadSceneNow("TestLevel", &error)) << error;
   auto player = GameObject::Find("Player");
@@ -40,6 +40,7 @@ TEST_F(TestLevelTest, TheDemoWalksRunsAndJumpsThroughTheLevel) {
   InputService::Current()->PlayScript(LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/walk_demo.txt"));
 
   float topSpeed = 0, topY = 0;
+  bool crouchedUnderCeiling = false;
   const float startZ = player->transform()->position().z;
   for (int frame = 0; frame < 60 * 10; ++frame) {
     world_.Step();
@@ -48,14 +49,22 @@ TEST_F(TestLevelTest, TheDemoWalksRunsAndJumpsThroughTheLevel) {
     if (frame == 60) {
       EXPECT_TRUE(motor->grounded);
     }
+    const float z = player->transform()->position().z;
+    if (z > 8.5f && z < 11.5f && motor->crouched) {
+      crouchedUnderCeiling = true;
+      EXPECT_FALSE(motor->CanStandUp());
+    }
   }
   EXPECT_GT(topSpeed, 10.5f);  // ran
   EXPECT_GT(topY, 2.0f);       // jumped
   EXPECT_GT(player->transform()->position().z, startZ + 15.0f);
   EXPECT_TRUE(motor->grounded);
   EXPECT_EQ(motor->surfaceTag, "Floor");
-  // Standing, the player cannot go under the low ceiling (whose underside is at 1.2).
-  EXPECT_LT(player->transform()->position().z, 8.0f - 0.5f);
+  // Standing, the player could not go under the low ceiling (its underside is at 1.5,
+  // the standing head at 2.08); crouched it passes, and stands again beyond it.
+  EXPECT_TRUE(crouchedUnderCeiling);
+  EXPECT_GT(player->transform()->position().z, 12.5f);
+  EXPECT_FALSE(motor->crouched);
 }
 
 }  // namespace
