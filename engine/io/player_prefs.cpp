@@ -1,14 +1,9 @@
 #include "engine/io/player_prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,6 +11,7 @@
 #include <system_error>
 #include <variant>
 
+#include "engine/core/exceptions.h"
 #include "engine/core/log.h"
 #include "engine/io/application.h"
 #include "engine/io/file.h"
@@ -344,49 +340,15 @@ void Set(const std::string& key, Value value) {
   s.dirty = true;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Temporary file in the same folder, synced, then renamed over the real one, so a crash
-// leaves either the old file or the new one.
+// A crash while saving leaves either the old file or the new one.
 bool WriteAtomically(const std::string& path, std::string_view data, std::string& error) {
-  const std::string tmp = path + ".tmp";
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create '" + tmp + "': " + std::strerror(errno);
+  try {
+    File::ReplaceAtomically(path, data.data(), data.size());
+  } catch (const IOException& e) {
+    error = e.what();
     return false;
-  }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    error = "cannot write '" + path + "': " + std::strerror(err);
-    return false;
-  }
-  // Make the rename itself durable; a failure here loses nothing already written.
-  int dir = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
   return true;
 }
