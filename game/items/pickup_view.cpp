@@ -31,6 +31,17 @@ void PickupView13::Declare(engine::Declaration<PickupView13>& d) {
 }
 ENGINE_REGISTER(PickupView13)
 
+void PickupView14::Update() {
+  SetHoldState(static_cast<int>(linkedTarget->firstDone ? HoldState::Available : HoldState::Unavailable), true);
+}
+
+void PickupView14::Interact() {
+  if (linkedTarget->firstDone) PickupView::Interact();
+}
+
+void PickupView14::Declare(engine::Declaration<PickupView14>& d) { d.Field("linkedTarget", &PickupView14::linkedTarget); }
+ENGINE_REGISTER(PickupView14)
+
 void PickupView25::Interact() {
   PickUp();
   if (!hideView) ShowView();

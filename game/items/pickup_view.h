@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/items/pickup_item.h"
+#include "game/items/use_target_animation.h"
 
 namespace engine {
 template <class C>
@@ -78,6 +79,21 @@ class PickupView13 : public PickupView {
   void Interact() override;
 
   static void Declare(engine::Declaration<PickupView13>& d);
+};
+
+// Lies out of reach until its linked use target has been used the first time.
+class PickupView14 : public PickupView {
+  ENGINE_OBJECT(PickupView14, PickupView)
+
+ public:
+  engine::Ref<UseTargetAnimation> linkedTarget;
+
+  int viewSlot() const override { return 14; }
+  const char* takeState() const override { return TakeStates::A; }
+  void Update() override;
+  void Interact() override;
+
+  static void Declare(engine::Declaration<PickupView14>& d);
 };
 
 // Goes into the hand without a view when hideView is set.

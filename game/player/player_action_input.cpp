@@ -10,6 +10,7 @@
 #include "engine/data/declare.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
+#include "game/items/drag_joint.h"
 #include "game/items/interactable_item.h"
 #include "game/items/item_look_raycast.h"
 #include "game/items/player_hands.h"
@@ -120,9 +121,16 @@ bool PlayerActionInput::ToggleCrouch(bool standUp) {
 }
 
 void PlayerActionInput::ReleaseAll() {
-  // Clearing the tool-hint flags and flinging a carried body part along the view come
-  // with the hint panel and the drag joint.
+  HeldItemHintPanel& flags = *toolFlags;
+  flags.flagA = false;
+  flags.flagB = false;
+  flags.flagC = false;
   PlayerHands& hands = *PlayerHands::instance;
+  if (hands.HasCarried()) {
+    const engine::Transform& view = *cameraTransform;
+    DragJoint& part = *hands.carried->GetComponent<DragJoint>();
+    part.Attach(view.position(), view.forward(), kFlingReach, hands.carried->transform()->position());
+  }
   if (hands.IsHoldingAnything()) hands.GetHeld()->Drop(true);
 }
 

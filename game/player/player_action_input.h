@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/items/held_item_hint_panel.h"
 
 namespace engine {
 template <class C>
@@ -33,9 +34,11 @@ class PlayerActionInput : public engine::MonoBehaviour {
   static constexpr const char* kInteractKey = "e";
   static constexpr const char* kReleaseKey = "q";
   static constexpr const char* kCrouchKey = "c";
+  // How far past a carried body part the release flings it.
+  static constexpr float kFlingReach = 1.0f;
 
   engine::Ref<engine::MonoBehaviour> stateFx;    // PlayerStateFx
-  engine::Ref<engine::MonoBehaviour> toolFlags;  // HeldItemHintPanel
+  engine::Ref<HeldItemHintPanel> toolFlags;
   engine::Ref<engine::Image> actionIcon;
   engine::Ref<engine::Behaviour> holdingIndicator;
   engine::Ref<engine::Image> crouchIcon;
@@ -54,6 +57,8 @@ class PlayerActionInput : public engine::MonoBehaviour {
   void InteractButton();
   void UseButton();
   bool CrouchButton(bool standUp);
+  // Clears the tool flags, flings a carried body part along the view, then throws the
+  // first occupied slot.
   void ReleaseAll();
   // Returns the motor's crouch flag, also while stunned (when nothing changes).
   bool ToggleCrouch(bool standUp);

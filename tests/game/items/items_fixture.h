@@ -22,7 +22,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/image.h"
 #include "game/flow/language_selector.h"
+#include "game/items/held_item_hint_panel.h"
 #include "game/items/held_item_views.h"
 #include "game/items/pickup_view.h"
 #include "game/items/player_hands.h"
@@ -116,6 +118,16 @@ class ItemsFixture : public ::testing::Test {
       item->releaseObject->SetActive(false);
     }
     return item;
+  }
+  // A hint panel with its two icons, all flags clear and no stage source.
+  static Ref<HeldItemHintPanel> HintPanel() {
+    auto hint = GameObject::Create("Tool hint")->AddComponent<HeldItemHintPanel>();
+    hint->panel = GameObject::Create("Hint panel");
+    hint->icon1 = GameObject::Create("Hint icon 1");
+    hint->icon1->AddComponent<Image>();
+    hint->icon2 = GameObject::Create("Hint icon 2");
+    hint->icon2->AddComponent<Image>();
+    return hint;
   }
   // The one-shot clips alive now, oldest first.
   static std::vector<Played> PlayedClips() {

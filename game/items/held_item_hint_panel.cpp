@@ -1,0 +1,60 @@
+#include "game/items/held_item_hint_panel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/type_info.h"
+#include "engine/data/declare.h"
+#include "engine/ui/image.h"
+
+namespace game {
+
+int HeldItemHintPanel::Stage() const {
+  engine::MonoBehaviour& source = *stageSource;
+  const engine::TypeInfo* owner = nullptr;
+  const engine::FieldInfo* field = source.GetType().FindField(kStageField, &owner);
+  const nlohmann::json value = field && owner ? field->Save(owner->cast(&source)) : nlohmann::json();
+  if (!value.is_number_integer())
+    throw engine::ArgumentException("stage source " + source.name() + " has no int field '" + kStageField + "'");
+  return value.get<int>();
+}
+
+void HeldItemHintPanel::Update() {
+  if (!flagC || flagA || flagB) {
+    panel->SetActive(false);
+    return;
+  }
+  panel->SetActive(true);
+  engine::Image& first = *icon1->GetComponent<engine::Image>();
+  engine::Image& second = *icon2->GetComponent<engine::Image>();
+  switch (Stage()) {
+    case 0: first.set_enabled(false); second.set_enabled(false); break;
+    case 1: first.set_enabled(true); second.set_enabled(false); break;
+    case 2: first.set_enabled(true); second.set_enabled(true); break;
+    default: break;  // no stage of its own: the icons stay as they are
+  }
+}
+
+void HeldItemHintPanel::ClearFlags() {
+  flagB = false;
+  flagC = false;
+}
+
+void HeldItemHintPanel::HidePanel() { panel->SetActive(false); }
+
+void HeldItemHintPanel::Declare(engine::Declaration<HeldItemHintPanel>& d) {
+  using H = HeldItemHintPanel;
+  d.Field("stageSource", &H::stageSource)
+      .Field("panel", &H::panel)
+      .Field("icon1", &H::icon1)
+      .Field("icon2", &H::icon2)
+      .Field("flagA", &H::flagA)
+      .Field("flagB", &H::flagB)
+      .Field("flagC", &H::flagC)
+      .Method("ClearFlags", &H::ClearFlags)
+      .Method("HidePanel", &H::HidePanel);
+}
+
+ENGINE_REGISTER(HeldItemHintPanel)
+
+}  // namespace game

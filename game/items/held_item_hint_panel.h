@@ -1,0 +1,43 @@
+#pragma once
+// Records which tool the player has taken (A the launcher, B the raycast tool, C the
+// sequence tool) and, while only the sequence tool is owned, shows a panel whose two
+// icons count the stage of its stage source.
+//
+// The stage source is the sequence tool, whose shot count (0 to 2) is the stage. That
+// tool is not in the tree yet, so its count is read by the declared field name.
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+template <class C>
+class Declaration;
+}
+
+namespace game {
+
+class HeldItemHintPanel : public engine::MonoBehaviour {
+  ENGINE_OBJECT(HeldItemHintPanel, engine::MonoBehaviour)
+
+ public:
+  static constexpr const char* kStageField = "ammo";
+
+  engine::Ref<engine::MonoBehaviour> stageSource;
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::GameObject> icon1;
+  engine::Ref<engine::GameObject> icon2;
+  bool flagA = false;
+  bool flagB = false;
+  bool flagC = false;
+
+  void Update() override;
+
+  // The stage source's stage; throws when it has no such int field.
+  int Stage() const;
+  // Reached by name from scene data.
+  void ClearFlags();
+  void HidePanel();
+
+  static void Declare(engine::Declaration<HeldItemHintPanel>& d);
+};
+
+}  // namespace game
