@@ -407,7 +407,8 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       Application::Reset();
       ApplicationConfig config;
       config.persistentDataPath = dataDir;
-      config.dataPath = (std::filesystem::path(dataDir) / "game").string();
+      // Laid out as a desktop build: the data folder is named after the product.
+      config.dataPath = (std::filesystem::path(dataDir) / (config.productName + "_Data")).string();
       Application::Configure(config);
       Application::SetPlaying(true);
     } catch (const std::exception& e) {

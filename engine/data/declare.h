@@ -28,9 +28,10 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 // A by-name call's argument as the parameter type, with the runtime's numeric
-// conversions; objects travel as Ref<Object>.
+// conversions; objects travel as Ref<Object>. Returned by value: a converted argument is
+// a temporary, and a reference parameter binds to it for the length of the call.
 template <class P>
-P ArgAs(const std::any& a) {
+std::decay_t<P> ArgAs(const std::any& a) {
   using T = std::decay_t<P>;
   if (auto* p = std::any_cast<T>(&a)) return *p;
   if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {

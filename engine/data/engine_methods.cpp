@@ -16,7 +16,7 @@ namespace {
 TypeInfo& Mutable(const TypeInfo& t) { return const_cast<TypeInfo&>(t); }
 
 template <class P>
-P Arg(const std::any* a) {
+std::decay_t<P> Arg(const std::any* a) {
   return ArgAs<P>(a ? *a : std::any());
 }
 

@@ -126,6 +126,17 @@ void EventSystem::SetSelectedGameObject(const Ref<GameObject>& go) {
   if (previous) ExecuteEvents::Execute<IDeselectHandler>(*previous, data);
   Selected() = go;
   if (go) ExecuteEvents::Execute<ISelectHandler>(*go, data);
+  // Selectables keep the same selection.
+  Ref<Selectable> selectable = go ? go->GetComponent<Selectable>() : nullptr;
+  if (selectable)
+    selectable->Select();
+  else if (Selectable::currentSelected())
+    Selectable::ClearSelection();
+}
+
+void EventSystem::NoteSelected(const Ref<GameObject>& go) { Selected() = go; }
+void EventSystem::NoteDeselected(const Ref<GameObject>& go) {
+  if (Selected() == go) Selected() = nullptr;
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {

@@ -293,6 +293,10 @@ class EventSystem : public MonoBehaviour {
   bool sendNavigationEvents() const { return m_SendNavigationEvents; }
   Ref<GameObject> currentSelectedGameObject() const;
   void SetSelectedGameObject(const Ref<GameObject>& go);
+  // A selectable selecting or dropping itself: the one selection follows it, with no
+  // events sent (the selectable sends its own).
+  static void NoteSelected(const Ref<GameObject>& go);
+  static void NoteDeselected(const Ref<GameObject>& go);
 
   // Every hit under the pointer's position, front first.
   void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;

@@ -32,6 +32,7 @@ Ref<Selectable> Selectable::currentSelected() { return Selected(); }
 void Selectable::ClearSelection() {
   Ref<Selectable> previous = Selected();
   Selected() = nullptr;
+  if (previous) EventSystem::NoteDeselected(previous->gameObject());
   BaseEventData data;
   if (previous) previous->OnDeselect(data);
 }
@@ -40,6 +41,7 @@ void Selectable::Select() {
   if (Selected().get() == this) return;
   ClearSelection();
   Selected() = Ref<Selectable>(this);
+  EventSystem::NoteSelected(gameObject());
   BaseEventData data;
   OnSelect(data);
 }

@@ -18,9 +18,10 @@ class Receiver : public MonoBehaviour {
   std::vector<std::string> got;
   void Ping() { got.push_back("Ping"); }
   void Damage(int amount) { got.push_back("Damage " + std::to_string(amount)); }
+  void Say(const std::string& text) { got.push_back("Say " + text); }
   void Update() override { throw NullReferenceException("from Update"); }
   static void Declare(Declaration<Receiver>& d) {
-    d.Method("Ping", &Receiver::Ping).Method("Damage", &Receiver::Damage);
+    d.Method("Ping", &Receiver::Ping).Method("Damage", &Receiver::Damage).Method("Say", &Receiver::Say);
   }
 };
 ENGINE_REGISTER(Receiver)
@@ -100,7 +101,9 @@ TEST(Messages, SendAndBroadcastByName) {
   auto r2 = child->AddComponent<Receiver>();
   root->SendMessage("Ping");
   root->BroadcastMessage("Damage", std::any(5));
-  EXPECT_EQ(r1->got, (std::vector<std::string>{"Ping", "Damage 5"}));
+  // A C string reaches a string-reference parameter as a string that outlives the call.
+  root->SendMessage("Say", std::any("a text longer than any short-string buffer"));
+  EXPECT_EQ(r1->got, (std::vector<std::string>{"Ping", "Damage 5", "Say a text longer than any short-string buffer"}));
   EXPECT_EQ(r2->got, (std::vector<std::string>{"Damage 5"}));
   root->SendMessage("Nobody");
   EXPECT_TRUE(Log::Contains(LogType::Error, "SendMessage Nobody has no receiver"));

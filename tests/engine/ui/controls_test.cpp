@@ -127,4 +127,29 @@ TEST(InputField, TypesWhileFocusedAndEndsTheEditOnEnterOrLosingTheSelection) {
   EXPECT_EQ(ends.size(), 2u);
 }
 
+TEST(Selection, SelectablesAndTheEventSystemKeepOneSelection) {
+  World world;
+  auto system = Make<EventSystem>("EventSystem");
+  auto field = Make<InputField>("Input");
+  field->set_textComponent(Make<Text>("Label"));
+  auto button = Make<Button>("Other");
+
+  Click(field->gameObject());  // a selectable selecting itself
+  EXPECT_EQ(system->currentSelectedGameObject(), field->gameObject());
+  EXPECT_TRUE(field->isFocused());
+
+  system->SetSelectedGameObject(button->gameObject());  // the event system choosing
+  EXPECT_EQ(Selectable::currentSelected(), Ref<Selectable>(button.get()));
+  EXPECT_FALSE(field->isFocused());
+
+  system->SetSelectedGameObject(field->gameObject());
+  EXPECT_TRUE(field->isFocused());
+  Selectable::ClearSelection();
+  EXPECT_FALSE(system->currentSelectedGameObject());
+
+  Click(button->gameObject());
+  system->SetSelectedGameObject(nullptr);
+  EXPECT_FALSE(Selectable::currentSelected());
+}
+
 }  // namespace
