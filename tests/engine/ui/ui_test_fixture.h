@@ -13,6 +13,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "support/log_problems.h"
 
 namespace uitest {
 
@@ -82,12 +83,7 @@ class UiScene {
   }
 
   // Warnings and errors logged since the scene was made, one per line.
-  static std::string Problems() {
-    std::string out;
-    for (auto& r : Log::records())
-      if (r.type != LogType::Info) out += r.text + "\n";
-    return out;
-  }
+  static std::string Problems() { return testing_support::LogProblems(); }
 
   World world;
   Ref<Canvas> canvas;

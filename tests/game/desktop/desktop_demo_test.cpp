@@ -14,6 +14,7 @@
 #include "game/desktop/app_window.h"
 #include "game/desktop/screen_focus_interaction.h"
 #include "game/desktop/taskbar_button.h"
+#include "support/log_problems.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ TEST(DesktopDemo, TheScriptedVisitToTheComputerWorksThroughTheRealPointer) {
   EXPECT_FALSE(focus->isViewing);
   EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
 
-  std::string problems;
-  for (auto& r : Log::records())
-    if (r.type != LogType::Info) problems += r.text + "\n";
-  EXPECT_EQ(problems, "");
+  EXPECT_EQ(testing_support::LogProblems(), "");
 }
 
 }  // namespace
