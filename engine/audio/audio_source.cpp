@@ -68,7 +68,7 @@ void AudioSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 void AudioSource::set_pitch(float v) { pitch_ = std::clamp(v, -3.0f, 3.0f); }
 void AudioSource::set_spatialBlend(float v) { spatialBlend_ = std::clamp(v, 0.0f, 1.0f); }
 
-bool AudioSource::isPlaying() const { return main_.has_value() || !oneShots_.empty(); }
+bool AudioSource::isPlaying() const { return !paused_ && (main_.has_value() || !oneShots_.empty()); }
 
 float AudioSource::time() const { return main_ ? static_cast<float>(main_->position) : 0.0f; }
 
@@ -109,6 +109,11 @@ void AudioSource::Track() {
 
 void AudioSource::Play() {
   if (!CanPlay()) return;
+  if (paused_ && main_ && main_->clip == clip_) {
+    UnPause();
+    return;
+  }
+  paused_ = false;
   if (main_) End(*main_, true);
   main_.reset();
   if (!clip_) return;
@@ -122,11 +127,21 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float volumeScale) {
     return;
   }
   if (!CanPlay()) return;
+  UnPause();
   oneShots_.push_back(Voice{c, 0.0, Record(c, volume_ * volumeScale, true)});
   Track();
 }
 
+void AudioSource::Pause() { paused_ = main_.has_value() || !oneShots_.empty(); }
+
+void AudioSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  Track();  // the service dropped it while it was silent
+}
+
 void AudioSource::Stop() {
+  paused_ = false;
   if (main_) End(*main_, true);
   main_.reset();
   for (auto& v : oneShots_) End(v, true);
@@ -134,6 +149,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Advance(double seconds) {
+  if (paused_) return;
   const auto& log = PlayLogOfWorld();
   const int frame = Time::frameCount();
   auto step = [&](Voice& v, bool loops) {

@@ -49,14 +49,19 @@ class AudioSource : public Behaviour {
   float spatialBlend() const { return spatialBlend_; }
   void set_spatialBlend(float v);
 
-  // True while the clip or a one-shot is sounding.
+  // True while the clip or a one-shot is sounding; false while paused.
   bool isPlaying() const;
   // Position in the clip, seconds.
   float time() const;
 
-  // Restarts the clip from the beginning, cutting the sound it was playing.
+  // Restarts the clip from the beginning, cutting the sound it was playing; a paused
+  // source that still has the clip it was paused on resumes instead, as the engine does.
   void Play();
-  // Plays `clip` over whatever sounds, leaving clip() as it is.
+  // Holds every sound where it is; time() keeps the position.
+  void Pause();
+  // Resumes a paused source; nothing otherwise.
+  void UnPause();
+  // Plays `clip` over whatever sounds, leaving clip() as it is; resumes a paused source.
   void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1.0f);
   // Stops every sound of this source.
   void Stop();
@@ -102,6 +107,7 @@ class AudioSource : public Behaviour {
 
   std::optional<Voice> main_;
   std::vector<Voice> oneShots_;
+  bool paused_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,178 @@
+// The messenger demo scene as shipped, driven by its input script through clicks, typed
+// text and the Return key: a scripted reply, a reply choice with its hook, a notification
+// for the conversation left, and a chat log that rebuilds everything at the next start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_service.h"
+#include "engine/io/application.h"
+#include "engine/io/temp_dir.h"
+#include "engine/ui/text.h"
+#include "game/apps/messaging/chat_contact_entry.h"
+#include "game/apps/messaging/messenger_screen.h"
+#include "support/log_problems.h"
+
+namespace {
+
+using namespace engine;
+using namespace game;
+
+const std::string kWindow = "Canvas/Desktop/MessengerWindow/";
+
+std::string TextOf(const Ref<Transform>& root, const char* child) {
+  Ref<Transform> t = root ? root->Find(child) : nullptr;
+  Ref<Text> text = t ? t->GetComponent<Text>() : nullptr;
+  return text ? text->text() : std::string("<none>");
+}
+
+struct Line {
+  std::string kind, text, time;
+  bool operator==(const Line&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Line& l) {
+  return os << "{" << l.kind << ", \"" << l.text << "\", \"" << l.time << "\"}";
+}
+
+class MessengerDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationConfig c;
+    c.persistentDataPath = dir.str() + "/persistent";
+    c.dataPath = dir.str() + "/Game_Data";
+    c.productName = "Game";
+    Application::Configure(c);
+    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
+  }
+  void TearDown() override { Application::Reset(); }
+
+  // One start of the game: loads the scene and plays the demo's script.
+  void Load(World& world, bool withScript) {
+    (void)world;
+    Log::Clear();
+    AudioSource::ClearPlayLog();
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("MessengerDemo", &error)) << error;
+    if (withScript)
+      InputService::Current()->PlayScript(
+          LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/messenger_demo.txt"));
+    screen = FindObjectOfType<MessengerScreen>();
+    ASSERT_TRUE(screen);
+  }
+
+  std::vector<Line> Lines(const std::string& contact) const {
+    std::vector<Line> out;
+    Ref<Transform> content = screen->conversationsParent->Find(contact + MessengerScreen::kContentPath);
+    for (int i = 0; content && i < content->childCount(); ++i) {
+      Ref<Transform> b = content->GetChild(i);
+      if (b->gameObject()->destroyPending()) continue;
+      std::string kind = b->name().substr(0, b->name().find("(Clone)"));
+      if (kind == "MessengerOutgoingText" || kind == "MessengerIncomingText")
+        out.push_back({kind == "MessengerOutgoingText" ? "out" : "in", TextOf(b, MessengerScreen::kMessageTextChild),
+                       TextOf(b, MessengerScreen::kTextTimeChild)});
+      else if (kind == "MessengerTyping")
+        out.push_back({"typing", "", ""});
+    }
+    return out;
+  }
+  size_t Typing(const std::string& contact) const {
+    size_t n = 0;
+    for (auto& l : Lines(contact)) n += l.kind == "typing";
+    return n;
+  }
+  bool Unread(const std::string& contact) const {
+    return screen->contactListParent->Find(contact)->GetComponent<ChatContactEntry>()->unreadMarker->activeSelf();
+  }
+  int Plays(const std::string& clip) const {
+    int n = 0;
+    for (auto& r : AudioSource::playLog()) n += r.clip == clip;
+    return n;
+  }
+  static void RunTo(World& world, float t) {
+    world.RunUntil([t] { return Time::unscaledTime() >= t; }, 100000);
+  }
+  static std::string Problems() { return testing_support::LogProblems(); }
+
+  test::TempDir dir;
+  Ref<MessengerScreen> screen;
+};
+
+TEST_F(MessengerDemo, TheScriptedConversationRunsThroughTheRealInput) {
+  std::vector<Line> alexHistory, samHistory;
+  {
+    World world;
+    Load(world, true);
+    world.Step();
+    alexHistory = Lines("alex");
+    samHistory = Lines("sam");
+    ASSERT_EQ(alexHistory.size(), 3u);  // a notice and a voice message are not text lines
+    EXPECT_EQ(alexHistory.back(), (Line{"in", "Text me when you read this.", "9:01"}));
+    EXPECT_FALSE(screen->enabled());
+
+    RunTo(world, 2.55f);
+    EXPECT_TRUE(screen->enabled());  // the window opened
+    EXPECT_EQ(Lines("alex").back(), (Line{"out", "hi", "9:05"}));
+    EXPECT_EQ(Plays(screen->sendSound->name()), 1);
+    EXPECT_EQ(screen->contactListParent->GetChild(0)->name(), "alex");
+    EXPECT_EQ(TextOf(screen->contactListParent->Find("alex"), MessengerScreen::kPreviewChild), "hi");
+    EXPECT_EQ(screen->input->text(), "");
+    EXPECT_FALSE(screen->enterSends);
+
+    RunTo(world, 4.0f);
+    EXPECT_EQ(Typing("alex"), 2u);  // the reply step's and the choice step's
+    RunTo(world, 5.1f);
+    std::vector<Line> alex = Lines("alex");
+    ASSERT_GE(alex.size(), 2u);
+    EXPECT_EQ(alex[alex.size() - 2], (Line{"in", "Finally! Something is wrong with the building.", "9:05"}));
+    EXPECT_EQ(alex.back(), (Line{"in", "Can you check the basement?", "9:05"}));
+    EXPECT_EQ(Typing("alex"), 0u);
+    EXPECT_TRUE(screen->choicesPending);
+    EXPECT_TRUE(screen->enterSends);
+
+    RunTo(world, 6.1f);
+    EXPECT_EQ(Lines("alex").back(), (Line{"out", "Okay, I'll go and look.", "9:05"}));
+    EXPECT_TRUE(GameObject::Find("BasementLight"));
+
+    RunTo(world, 8.6f);
+    EXPECT_EQ(Lines("alex").back(), (Line{"in", "Take the flashlight from the desk.", "9:05"}));
+    EXPECT_TRUE(Unread("alex"));
+    Ref<GameObject> popup = GameObject::Find("Canvas/Desktop/Notifications/MessengerNotificationPopup(Clone)");
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(TextOf(popup->transform(), "Title"), "Alex Mercer");
+    EXPECT_EQ(TextOf(popup->transform(), "Body"), "Take the flashlight from the desk.");
+    EXPECT_TRUE(GameObject::Find(kWindow + "Choices/Options/GotFlashlight"));
+
+    RunTo(world, 12.1f);
+    EXPECT_EQ(Lines("sam").back(), (Line{"in", "Hey you. Still at work?", "9:05"}));
+    EXPECT_EQ(Plays(screen->receiveSound->name()), 3);
+    RunTo(world, 13.0f);
+    EXPECT_FALSE(Unread("alex"));
+    EXPECT_EQ(screen->openTitle, "Alex Mercer");
+    EXPECT_EQ(Problems(), "");
+  }
+
+  // The next start rebuilds the logged texts after each conversation's history.
+  World world;
+  Load(world, false);
+  world.Step();
+  std::vector<Line> alex = Lines("alex"), sam = Lines("sam");
+  ASSERT_EQ(alex.size(), alexHistory.size() + 5);
+  EXPECT_EQ(std::vector<Line>(alex.begin(), alex.begin() + 3), alexHistory);
+  EXPECT_EQ(alex[3], (Line{"out", "hi", "9:05"}));
+  EXPECT_EQ(alex.back(), (Line{"in", "Take the flashlight from the desk.", "9:05"}));
+  ASSERT_EQ(sam.size(), samHistory.size() + 2);
+  EXPECT_EQ(sam.back(), (Line{"in", "Hey you. Still at work?", "9:05"}));
+  EXPECT_EQ(screen->contactListParent->GetChild(0)->name(), "sam");  // the last replayed
+  EXPECT_EQ(Problems(), "");
+}
+
+}  // namespace
