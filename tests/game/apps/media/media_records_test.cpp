@@ -13,6 +13,7 @@
 #include "game/apps/media/media_shelf.h"
 #include "game/apps/media/picture_book.h"
 #include "game/apps/media/song_library.h"
+#include "game/apps/media/video_library_asset.h"
 #include "picture_viewer_fixture.h"
 
 namespace pictureviewer_test {
@@ -32,11 +33,18 @@ TEST(MediaRecords, ConstructorsGiveTheDefaultTextsAndClearFlags) {
   EXPECT_EQ(pic.title, PictureRecord::kDefaultTitle);
   EXPECT_EQ(pic.caption, PictureRecord::kDefaultCaption);
   EXPECT_FALSE(pic.sprite || pic.imported || pic.removed);
+  VideoRecord video;
+  EXPECT_EQ(video.title, VideoRecord::kDefaultTitle);
+  EXPECT_EQ(video.description, VideoRecord::kDefaultDescription);
+  EXPECT_FALSE(video.thumbnail || video.clip || video.fromAddress || video.transient || video.imported ||
+               video.removed);
+  EXPECT_EQ(video.address, "");
 
   World w;
   EXPECT_TRUE(ScriptableObject::CreateInstance<SongLibrary>()->songs.empty());
   EXPECT_TRUE(ScriptableObject::CreateInstance<MediaShelf>()->records.empty());
   EXPECT_TRUE(ScriptableObject::CreateInstance<PictureBook>()->pictures.empty());
+  EXPECT_TRUE(ScriptableObject::CreateInstance<VideoLibraryAsset>()->videos.empty());
 }
 
 TEST(MediaRecords, TheBuiltInLibrariesLoadWithEveryReferenceResolved) {
@@ -68,6 +76,18 @@ TEST(MediaRecords, TheBuiltInLibrariesLoadWithEveryReferenceResolved) {
   ASSERT_TRUE(shelf);
   ASSERT_FALSE(shelf->records.empty());
   for (auto& r : shelf->records) EXPECT_FALSE(r->body.empty()) << r->title;
+  Ref<VideoLibraryAsset> videos = Resources::Load<VideoLibraryAsset>("Media/VideoLibrary");
+  ASSERT_TRUE(videos);
+  ASSERT_FALSE(videos->videos.empty());
+  for (auto& v : videos->videos) {
+    SCOPED_TRACE(v->title);
+    ASSERT_TRUE(v->clip);
+    EXPECT_GT(v->clip->length(), 0.0);
+    EXPECT_GT(v->clip->width(), 0u);
+    EXPECT_TRUE(v->thumbnail);
+    EXPECT_FALSE(v->fromAddress || v->transient);
+  }
+  EXPECT_NEAR(videos->videos[0]->clip->length(), 45.0, 1e-9);  // 1350 frames at 30
   EXPECT_FALSE(Log::Contains(LogType::Error, ""));
 }
 
