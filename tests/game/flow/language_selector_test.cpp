@@ -23,6 +23,7 @@
 #include "game/flow/mode_count_label.h"
 #include "game/flow/save_file_store.h"
 #include "game/threats/round_randomizer.h"
+#include "support/restartable_run.h"
 
 using namespace engine;
 using namespace game;
@@ -34,24 +35,8 @@ constexpr const char* kFirst = LanguageSelector::kFirstCode;
 constexpr const char* kSecond = LanguageSelector::kSecondCode;
 
 // A run of the game over one persistent data folder; a new run over it is a restart.
-class LanguageTest : public ::testing::Test {
+class LanguageTest : public testing_support::RestartableRun {
  protected:
-  void SetUp() override {
-    previousRoot = Resources::root();
-    Restart();
-  }
-  void TearDown() override {
-    world.reset();
-    Application::Reset();
-    Resources::SetRoot(previousRoot);
-  }
-  void Restart() {
-    world.reset();
-    world = std::make_unique<World>();
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str();
-    Application::Configure(c);
-  }
   std::string LanguageFile() const { return dir / (std::string(LanguageSelector::kLanguageKey) + ".dat"); }
   std::string Stored() const { return SaveFileStore::LoadString(LanguageSelector::kLanguageKey); }
 
@@ -71,9 +56,6 @@ class LanguageTest : public ::testing::Test {
   }
   static std::string Shown(const Ref<LocalizedCaption>& c) { return c->text->text(); }
 
-  test::TempDir dir;
-  std::unique_ptr<World> world;
-  std::string previousRoot;
 };
 
 TEST_F(LanguageTest, TheStartRestoresTheStoredChoiceOrChoosesAndStoresTheFirstLanguage) {

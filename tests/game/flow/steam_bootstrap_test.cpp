@@ -19,6 +19,7 @@
 #include "engine/io/temp_dir.h"
 #include "engine/platform/steam_client.h"
 #include "game/flow/steam_achievements.h"
+#include "support/restartable_run.h"
 
 using namespace engine;
 using namespace game;
@@ -49,25 +50,9 @@ namespace {
 
 // A run of the game over one persistent data folder, with the game's own data; a new
 // run over the same folder is a restart.
-class SteamTest : public ::testing::Test {
+class SteamTest : public testing_support::RestartableRun {
  protected:
-  void SetUp() override {
-    previousRoot = Resources::root();
-    Restart();
-  }
-  void TearDown() override {
-    world.reset();
-    Application::Reset();
-    Resources::SetRoot(previousRoot);
-  }
-  void Restart() {
-    world.reset();
-    world = std::make_unique<World>();
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str();
-    Application::Configure(c);
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-  }
+  void OnRestart() override { Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data"); }
   static Ref<SteamBootstrap> AddBootstrap() {
     return GameObject::Create("Steam")->AddComponent<SteamBootstrap>();
   }
@@ -83,9 +68,6 @@ class SteamTest : public ::testing::Test {
     return out;
   }
 
-  test::TempDir dir;
-  std::unique_ptr<World> world;
-  std::string previousRoot;
 };
 
 TEST_F(SteamTest, AWorkingClientIsPumpedOncePerFrameAndItsUnlocksSurviveARestart) {

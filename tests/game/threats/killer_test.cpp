@@ -27,6 +27,7 @@
 #include "game/threats/killer_state.h"
 #include "game/threats/killer_vision.h"
 #include "game/threats/player_capture_handler.h"
+#include "killer_level_fixture.h"
 
 namespace {
 
@@ -39,17 +40,11 @@ constexpr bool kHasCaughtClip = requires(L& l) { l.caughtClip; };
 
 float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
 
-class KillerTest : public ::testing::Test {
+class KillerTest : public testing_support::KillerLevelTest {
  protected:
   void SetUp() override {
-    previousRoot_ = Resources::root();
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    LayerSettings::Reload();
-    NavigationSettings::Reload();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("KillerTest", &error)) << error;
-    killer = GameObject::Find("Killer")->GetComponent<KillerAI>();
-    player = GameObject::Find("Player")->GetComponent<game::PlayerCaptureHandler>();
+    KillerLevelTest::SetUp();
+    if (HasFatalFailure()) return;
     agent = killer->GetComponent<NavMeshAgent>();
     animator = GameObject::Find("Killer/Body")->GetComponent<Animator>();
     auto controller = AnimatorController::Create("Killer");
@@ -57,8 +52,6 @@ class KillerTest : public ::testing::Test {
     controller->AddState("Move", 1.0f, true);
     animator->set_runtimeAnimatorController(controller);
   }
-  void TearDown() override { Resources::SetRoot(previousRoot_); }
-
   void RunFor(float seconds) { world.Step(static_cast<int>(std::lround(seconds * 60.0f))); }
   Ref<Transform> NoiseAt(const Vector3& p) {
     auto go = GameObject::Create("Noise");
@@ -69,14 +62,8 @@ class KillerTest : public ::testing::Test {
   bool Active(const Ref<MonoBehaviour>& state) const { return killer->activeState == state && state->enabled(); }
   int StateParameter() const { return animator->GetInteger(KillerAI::kStateParameter); }
 
-  World world;
-  Ref<KillerAI> killer;
-  Ref<game::PlayerCaptureHandler> player;
   Ref<NavMeshAgent> agent;
   Ref<Animator> animator;
-
- private:
-  std::string previousRoot_;
 };
 
 TEST_F(KillerTest, ModeTableIsReadThroughTheGameMode) {

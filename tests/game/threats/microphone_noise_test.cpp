@@ -29,6 +29,7 @@
 #include "game/threats/microphone_input.h"
 #include "game/threats/noise_detector.h"
 #include "game/threats/player_capture_handler.h"
+#include "killer_level_fixture.h"
 
 namespace {
 
@@ -87,17 +88,11 @@ TEST(MicrophoneLoudness, IsZeroForTheFirstWindowAfterTheStartAndAfterEachWrap) {
 }
 
 // The killer's test level with a recorder, a detector, its bar and indicator.
-class NoiseDetectorTest : public ::testing::Test {
+class NoiseDetectorTest : public testing_support::KillerLevelTest {
  protected:
   void SetUp() override {
-    previousRoot_ = Resources::root();
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    LayerSettings::Reload();
-    NavigationSettings::Reload();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("KillerTest", &error)) << error;
-    killer = GameObject::Find("Killer")->GetComponent<KillerAI>();
-    player = GameObject::Find("Player")->GetComponent<PlayerCaptureHandler>();
+    KillerLevelTest::SetUp();
+    if (HasFatalFailure()) return;
     AudioSettings::set_outputSampleRate(kWindowPerFrameRate);
     mic = &AddMic("Headset");
     recorder = GameObject::Create("Recorder")->AddComponent<MicrophoneInput>();
@@ -111,21 +106,13 @@ class NoiseDetectorTest : public ::testing::Test {
     world.Step();
     killer->vision->sightBlocked = true;  // hearing only
   }
-  void TearDown() override { Resources::SetRoot(previousRoot_); }
-
   bool Heard() const { return killer->IsInvoking("ClearSubdued"); }
 
-  World world;
-  Ref<KillerAI> killer;
-  Ref<PlayerCaptureHandler> player;
   ScriptedMicrophoneDevice* mic = nullptr;
   Ref<MicrophoneInput> recorder;
   Ref<Image> bar;
   Ref<GameObject> indicator;
   Ref<NoiseDetector> detector;
-
- private:
-  std::string previousRoot_;
 };
 
 TEST_F(NoiseDetectorTest, ScaledLoudnessDrivesTheBarTheIndicatorAndTheKillersHearing) {
