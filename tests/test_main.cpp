@@ -10,11 +10,18 @@ int main(int argc, char** argv) {
   // default data paths (saved preferences, save files) never collide between them.
   std::string base = std::filesystem::temp_directory_path().string() + "/game-tests-XXXXXX";
   char* dir = mkdtemp(base.data());
-  if (dir) setenv("TMPDIR", dir, 1);
+  // Files a test leaves beside the working folder (the game's default data path) land
+  // there too.
+  std::error_code ec;
+  const std::filesystem::path startFolder = std::filesystem::current_path(ec);
+  if (dir) {
+    setenv("TMPDIR", dir, 1);
+    std::filesystem::current_path(dir, ec);
+  }
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   if (dir) {
-    std::error_code ec;
+    std::filesystem::current_path(startFolder, ec);
     std::filesystem::remove_all(dir, ec);
   }
   return result;

@@ -26,10 +26,11 @@ std::string DefaultPersistentPath(const ApplicationConfig& c) {
   return Normalise(base / "engine-persistent" / c.companyName / c.productName);
 }
 
-std::string DefaultDataPath() {
+// Where a desktop build keeps its data: a folder named after the product.
+std::string DefaultDataPath(const ApplicationConfig& c) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  return Normalise((ec ? fs::path(".") : cwd) / "data");
+  return Normalise((ec ? fs::path(".") : cwd) / (c.productName + "_Data"));
 }
 
 void EnsureDirectory(const std::string& path) {
@@ -60,7 +61,7 @@ struct AppState {
     config = c;
     persistentDataPath =
         c.persistentDataPath.empty() ? DefaultPersistentPath(c) : Normalise(c.persistentDataPath);
-    dataPath = c.dataPath.empty() ? DefaultDataPath() : Normalise(c.dataPath);
+    dataPath = c.dataPath.empty() ? DefaultDataPath(c) : Normalise(c.dataPath);
     persistentReady = false;
   }
 };

@@ -24,7 +24,8 @@ enum class RuntimePlatform {
 const char* RuntimePlatformName(RuntimePlatform platform);
 
 // Empty paths mean the defaults: persistent data under the system temp folder (per
-// company and product), data under "<working directory>/data".
+// company and product), data under "<working directory>/<product name>_Data", as a
+// desktop build has it.
 struct ApplicationConfig {
   std::string persistentDataPath{};
   std::string dataPath{};

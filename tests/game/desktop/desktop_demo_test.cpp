@@ -52,7 +52,8 @@ TEST(DesktopDemo, TheScriptedVisitToTheComputerWorksThroughTheRealPointer) {
   EXPECT_EQ(notes->rectTransform->anchoredPosition(), Vector2(300, -190));
   world.RunUntil([] { return Time::unscaledTime() >= 6.0f; }, 1000);
   EXPECT_TRUE(notes->isMaximized);
-  EXPECT_EQ(music->rectTransform->GetSiblingIndex(), 1);  // raised over Notes
+  // Raised over Notes and the other windows.
+  EXPECT_EQ(music->rectTransform->GetSiblingIndex(), music->rectTransform->parent()->childCount() - 1);
   EXPECT_EQ(music->rectTransform->sizeDelta(), Vector2(-910, -350));
   world.RunUntil([] { return Time::unscaledTime() >= 9.5f; }, 1000);
   EXPECT_FALSE(notes->isOpen);
