@@ -246,7 +246,11 @@ class FileLoader final : public LoadContext {
       Scope s(*this, "fields");
       pending_.push_back({nullptr, go, &e["fields"], path, true});
     }
-    // A "RectTransform" component entry has replaced the transform.
+    // A "RectTransform" component entry has replaced the transform. A new one starts at
+    // its anchors, as the engine makes it; the plain transform's zero local position
+    // would measure from the parent's pivot instead.
+    if (go->transformPtr() != t && !e.contains("position"))
+      if (RectTransform* rect = AsRect(go->transformPtr())) rect->set_anchoredPosition(Vector2::zero());
     t = go->transformPtr();
     if (auto it = e.find("children"); it != e.end()) {
       Scope s(*this, "children");

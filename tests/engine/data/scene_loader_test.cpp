@@ -10,6 +10,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/scene_manager.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace engine;
 using namespace data_test;
@@ -226,6 +227,37 @@ TEST(SceneLoader, NamesBothFilesForAFaultInsideAPrefab) {
   // A refused prefab is not cached as half a prefab: fixing the file makes it load.
   data.Write("prefabs/Broken.json", R"({ "objects": [ { "components": [ { "type": "DataDoor" } ] } ] })");
   EXPECT_TRUE(Resources::Load<DataDoor>("Broken"));
+}
+
+}  // namespace
+
+namespace {
+
+// An interface child added in data without a position sits at its anchors, whether its
+// parent was built in the same file or came laid out from a prefab.
+TEST(SceneLoader, ARectChildWithoutAPositionSitsAtItsAnchors) {
+  TempData data;
+  const std::string panel = R"({ "name": "Panel", "components": [ { "type": "RectTransform",
+      "fields": { "sizeDelta": [800, 600], "pivot": [0.5, 1] } } ] })";
+  data.Write("prefabs/Panel.json", "{ \"objects\": [ " + panel + " ] }");
+  const std::string child = R"({ "name": "Bar", "components": [ { "type": "RectTransform",
+      "fields": { "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 40], "pivot": [0.5, 1] } } ] })";
+  World w;
+  Resources::SetRoot(data.root());
+  std::string inFile = panel;
+  inFile.insert(inFile.rfind('}'), ", \"children\": [ " + child + " ]");
+  const std::vector<std::string> docs = {
+      "{ \"objects\": [ " + inFile + " ] }",
+      "{ \"objects\": [ { \"prefab\": \"Panel\", \"children\": [ " + child + " ] } ] }"};
+  for (const std::string& doc : docs) {
+    SCOPED_TRACE(doc);
+    StagedObjects staged = SceneLoader::Load(Json::parse(doc), "s.json");
+    ASSERT_EQ(staged.roots().size(), 1u);
+    auto* bar = dynamic_cast<RectTransform*>(staged.roots()[0]->transformPtr()->GetChild(0).get());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->anchoredPosition(), Vector2::zero());
+    EXPECT_EQ(bar->rect().width(), 800.0f);
+  }
 }
 
 }  // namespace
