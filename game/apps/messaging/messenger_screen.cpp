@@ -10,6 +10,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/selectable.h"
 #include "game/apps/messaging/chat_contact_entry.h"
 #include "game/apps/messaging/chat_history_file.h"
@@ -661,8 +662,10 @@ void MessengerScreen::Announce(const std::string& conversation, bool sent, const
   Debug::Log(conversation + ": " + (sent ? "sent" : "received") + " \"" + text + "\" at " + time, this);
 }
 
-// Posted bubbles need their final size in the frame they appear. The engine layer has no
-// layout pass yet, so a bubble keeps its prefab's size; the immediate rebuild goes here.
-void MessengerScreen::RebuildLayout(const Ref<GameObject>&) {}
+// Posted bubbles need their final size in the frame they appear.
+void MessengerScreen::RebuildLayout(const Ref<GameObject>& bubble) {
+  if (!bubble) return;
+  if (RectTransform* rt = AsRect(bubble->transform().get())) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
 
 }  // namespace game
