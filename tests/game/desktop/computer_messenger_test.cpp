@@ -35,26 +35,14 @@
 #include "game/desktop/system_clock.h"
 #include "game/desktop/taskbar_button.h"
 #include "support/log_problems.h"
+#include "tests/game/apps/messaging/messenger_scene_test.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
-
-std::string TextOf(const Ref<Transform>& root, const char* child) {
-  Ref<Transform> t = root ? root->Find(child) : nullptr;
-  Ref<Text> text = t ? t->GetComponent<Text>() : nullptr;
-  return text ? text->text() : std::string("<none>");
-}
-
-struct Line {
-  std::string kind, text, time;
-  bool operator==(const Line&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Line& l) {
-  return os << "{" << l.kind << ", \"" << l.text << "\", \"" << l.time << "\"}";
-}
+using testing_support::Line;
+using testing_support::TextOf;
 
 Ref<AppWindow> Window(const std::string& name) {
   for (auto& w : FindObjectsOfType<AppWindow>(true))
@@ -62,55 +50,14 @@ Ref<AppWindow> Window(const std::string& name) {
   return nullptr;
 }
 
-class ComputerMessenger : public ::testing::Test {
+class ComputerMessenger : public testing_support::MessengerSceneTest {
  protected:
-  void SetUp() override {
-    // The chat log lives next to the game's data folder: both inside the test's folder.
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str() + "/persistent";
-    c.dataPath = dir.str() + "/Game_Data";
-    c.productName = "Game";
-    Application::Configure(c);
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-  }
-  void TearDown() override { Application::Reset(); }
-
-  // One start of the game in the desktop scene, with or without the script.
-  void Load(bool withScript) {
-    Log::Clear();
-    AudioSource::ClearPlayLog();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("DesktopDemo", &error)) << error;
-    if (withScript)
-      InputService::Current()->PlayScript(
-          LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/computer_messenger_demo.txt"));
-    screen = FindObjectOfType<MessengerScreen>();
-    ASSERT_TRUE(screen);
-  }
-
+  void Load(bool withScript) { LoadScene("DesktopDemo", withScript ? "computer_messenger_demo.txt" : ""); }
+  // Texts and pictures; typing bubbles come and go between the checks.
   std::vector<Line> Lines(const std::string& contact) const {
-    std::vector<Line> out;
-    Ref<Transform> content = screen->conversationsParent->Find(contact + MessengerScreen::kContentPath);
-    for (int i = 0; content && i < content->childCount(); ++i) {
-      Ref<Transform> b = content->GetChild(i);
-      if (b->gameObject()->destroyPending()) continue;
-      const std::string kind = b->name().substr(0, b->name().find("(Clone)"));
-      if (kind == "MessengerOutgoingText" || kind == "MessengerIncomingText")
-        out.push_back({kind == "MessengerOutgoingText" ? "out" : "in", TextOf(b, MessengerScreen::kMessageTextChild),
-                       TextOf(b, MessengerScreen::kTextTimeChild)});
-      else if (kind == "MessengerIncomingPicture")
-        out.push_back({"picture", "", TextOf(b, MessengerScreen::kMediaTimeChild)});
-    }
-    return out;
-  }
-  Ref<Transform> Entry(const std::string& contact) const { return screen->contactListParent->Find(contact); }
-  bool Unread(const std::string& contact) const {
-    return Entry(contact)->GetComponent<ChatContactEntry>()->unreadMarker->activeSelf();
-  }
-  static int Plays(const std::string& clip) {
-    int n = 0;
-    for (auto& r : AudioSource::playLog()) n += r.clip == clip;
-    return n;
+    std::vector<Line> lines = MessengerSceneTest::Lines(contact);
+    std::erase_if(lines, [](const Line& l) { return l.kind == "typing"; });
+    return lines;
   }
   static std::string ClockText() {
     return TextOf(GameObject::Find("Computer/DesktopCanvas/Taskbar")->transform(), "ClockTime");
@@ -118,9 +65,6 @@ class ComputerMessenger : public ::testing::Test {
   static void RunTo(World& world, float t) {
     world.RunUntil([t] { return Time::unscaledTime() >= t; }, 100000);
   }
-
-  test::TempDir dir;
-  Ref<MessengerScreen> screen;
 };
 
 TEST_F(ComputerMessenger, TheScriptedVisitSendsReadsAndShowsAPicture) {

@@ -20,90 +20,35 @@
 #include "game/apps/messaging/chat_contact_entry.h"
 #include "game/apps/messaging/messenger_screen.h"
 #include "support/log_problems.h"
+#include "tests/game/apps/messaging/messenger_scene_test.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
+using testing_support::Line;
+using testing_support::TextOf;
 
 const std::string kWindow = "Canvas/Desktop/MessengerWindow/";
 
-std::string TextOf(const Ref<Transform>& root, const char* child) {
-  Ref<Transform> t = root ? root->Find(child) : nullptr;
-  Ref<Text> text = t ? t->GetComponent<Text>() : nullptr;
-  return text ? text->text() : std::string("<none>");
-}
-
-struct Line {
-  std::string kind, text, time;
-  bool operator==(const Line&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Line& l) {
-  return os << "{" << l.kind << ", \"" << l.text << "\", \"" << l.time << "\"}";
-}
-
-class MessengerDemo : public ::testing::Test {
+class MessengerDemo : public testing_support::MessengerSceneTest {
  protected:
-  void SetUp() override {
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str() + "/persistent";
-    c.dataPath = dir.str() + "/Game_Data";
-    c.productName = "Game";
-    Application::Configure(c);
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-  }
-  void TearDown() override { Application::Reset(); }
-
-  // One start of the game: loads the scene and plays the demo's script.
-  void Load(World& world, bool withScript) {
-    (void)world;
-    Log::Clear();
-    AudioSource::ClearPlayLog();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("MessengerDemo", &error)) << error;
-    if (withScript)
-      InputService::Current()->PlayScript(
-          LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/messenger_demo.txt"));
-    screen = FindObjectOfType<MessengerScreen>();
-    ASSERT_TRUE(screen);
-  }
-
+  void Load(World&, bool withScript) { LoadScene("MessengerDemo", withScript ? "messenger_demo.txt" : ""); }
+  // Texts and typing bubbles.
   std::vector<Line> Lines(const std::string& contact) const {
-    std::vector<Line> out;
-    Ref<Transform> content = screen->conversationsParent->Find(contact + MessengerScreen::kContentPath);
-    for (int i = 0; content && i < content->childCount(); ++i) {
-      Ref<Transform> b = content->GetChild(i);
-      if (b->gameObject()->destroyPending()) continue;
-      std::string kind = b->name().substr(0, b->name().find("(Clone)"));
-      if (kind == "MessengerOutgoingText" || kind == "MessengerIncomingText")
-        out.push_back({kind == "MessengerOutgoingText" ? "out" : "in", TextOf(b, MessengerScreen::kMessageTextChild),
-                       TextOf(b, MessengerScreen::kTextTimeChild)});
-      else if (kind == "MessengerTyping")
-        out.push_back({"typing", "", ""});
-    }
-    return out;
+    std::vector<Line> lines = MessengerSceneTest::Lines(contact);
+    std::erase_if(lines, [](const Line& l) { return l.kind == "picture"; });
+    return lines;
   }
   size_t Typing(const std::string& contact) const {
     size_t n = 0;
     for (auto& l : Lines(contact)) n += l.kind == "typing";
     return n;
   }
-  bool Unread(const std::string& contact) const {
-    return screen->contactListParent->Find(contact)->GetComponent<ChatContactEntry>()->unreadMarker->activeSelf();
-  }
-  int Plays(const std::string& clip) const {
-    int n = 0;
-    for (auto& r : AudioSource::playLog()) n += r.clip == clip;
-    return n;
-  }
   static void RunTo(World& world, float t) {
     world.RunUntil([t] { return Time::unscaledTime() >= t; }, 100000);
   }
   static std::string Problems() { return testing_support::LogProblems(); }
-
-  test::TempDir dir;
-  Ref<MessengerScreen> screen;
 };
 
 TEST_F(MessengerDemo, TheScriptedConversationRunsThroughTheRealInput) {
