@@ -1,18 +1,11 @@
 #include "engine/text/tmp_dropdown.h"
 
-#include <algorithm>
-
 #include "engine/data/declare.h"
 
 namespace engine {
 
-void TMP_Dropdown::OptionData::Declare(Declaration<OptionData>& d) { d.Field("text", &OptionData::text); }
-
 void TMP_Dropdown::Set(int v, bool sendCallback) {
-  if (m_Options.empty()) return;
-  v = std::clamp(v, 0, static_cast<int>(m_Options.size()) - 1);
-  if (v == m_Value) return;
-  m_Value = v;
+  if (!ChangeDropdownValue(m_Value, v, m_Options)) return;
   RefreshShownValue();
   if (sendCallback) m_OnValueChanged.Invoke(m_Value);
 }
@@ -23,7 +16,7 @@ void TMP_Dropdown::set_options(std::vector<OptionData> o) {
 }
 
 void TMP_Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (auto& t : texts) m_Options.push_back({t});
+  AppendDropdownOptions(m_Options, texts);
   RefreshShownValue();
 }
 
@@ -34,8 +27,7 @@ void TMP_Dropdown::ClearOptions() {
 }
 
 void TMP_Dropdown::RefreshShownValue() {
-  const bool valid = m_Value >= 0 && m_Value < static_cast<int>(m_Options.size());
-  m_Caption = valid ? m_Options[static_cast<size_t>(m_Value)].text : std::string();
+  m_Caption = DropdownCaption(m_Options, m_Value);
 }
 
 void TMP_Dropdown::Declare(Declaration<TMP_Dropdown>& d) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/events.h"
+#include "engine/ui/dropdown_options.h"
 
 namespace engine {
 
@@ -17,10 +18,7 @@ class TMP_Dropdown : public MonoBehaviour {
   ENGINE_OBJECT(TMP_Dropdown, MonoBehaviour)
 
  public:
-  struct OptionData {
-    std::string text;
-    static void Declare(Declaration<OptionData>& d);
-  };
+  using OptionData = DropdownOptionData;
 
   int value() const { return m_Value; }
   // Clamped to the options; onValueChanged is raised only when the value changes.

@@ -1,24 +1,19 @@
 #include "engine/ui/dropdown.h"
 
-#include <algorithm>
-
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/declare.h"
 
 namespace engine {
 
-void Dropdown::OptionData::Declare(Declaration<OptionData>& d) { d.Field("text", &OptionData::text); }
-
 void Dropdown::Set(int v, bool sendCallback) {
-  if (v == m_Value || m_Options.empty()) return;
-  m_Value = std::clamp(v, 0, static_cast<int>(m_Options.size()) - 1);
+  if (!ChangeDropdownValue(m_Value, v, m_Options)) return;
   RefreshShownValue();
   if (sendCallback) m_OnValueChanged.Invoke(m_Value);
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-  for (auto& t : texts) m_Options.push_back({t});
+  AppendDropdownOptions(m_Options, texts);
   RefreshShownValue();
 }
 
@@ -30,8 +25,7 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
   if (!m_CaptionText) return;
-  const bool valid = m_Value >= 0 && m_Value < static_cast<int>(m_Options.size());
-  m_CaptionText->set_text(valid ? m_Options[static_cast<size_t>(m_Value)].text : std::string());
+  m_CaptionText->set_text(DropdownCaption(m_Options, m_Value));
 }
 
 void Dropdown::Start() { RefreshShownValue(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/events.h"
+#include "engine/ui/dropdown_options.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -15,10 +16,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   ENGINE_OBJECT(Dropdown, Selectable)
 
  public:
-  struct OptionData {
-    std::string text;
-    static void Declare(Declaration<OptionData>& d);
-  };
+  using OptionData = DropdownOptionData;
 
   int value() const { return m_Value; }
   // Clamped to the options; onValueChanged is raised only when the value changes.

@@ -77,6 +77,7 @@ TEST(Dropdown, ValueIsClampedAndChosenFromItsOpenList) {
   EXPECT_EQ(dropdown->value(), 2);
   EXPECT_EQ(caption->text(), "Hard");
   dropdown->set_value(2);  // unchanged: no event
+  dropdown->set_value(9);  // clamped to the current value: no event either
   dropdown->set_value(-4);
   EXPECT_EQ(dropdown->value(), 0);
 
