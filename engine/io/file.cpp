@@ -1,6 +1,7 @@
 #include "engine/io/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,7 +140,75 @@ std::vector<std::string> List(const std::string& path, const std::string& patter
 
 }  // namespace
 
+size_t MaxFileBytes(FileKind kind) {
+  switch (kind) {
+    case FileKind::InputScript: return size_t(16) << 20;
+    case FileKind::SaveRecord: return size_t(1) << 20;
+    case FileKind::ChatLog: return size_t(64) << 20;
+    case FileKind::Preferences: return size_t(16) << 20;
+    case FileKind::DataAsset: return size_t(64) << 20;
+    case FileKind::StoreState: return size_t(1) << 20;
+  }
+  return 0;
+}
+
+const char* FileKindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::InputScript: return "input script";
+    case FileKind::SaveRecord: return "save record";
+    case FileKind::ChatLog: return "chat log";
+    case FileKind::Preferences: return "preferences file";
+    case FileKind::DataAsset: return "data file";
+    case FileKind::StoreState: return "store state file";
+  }
+  return "file";
+}
+
 // ---- File
+
+std::vector<uint8_t> File::ReadAllBytes(const std::string& path, FileKind kind) {
+  RequirePath(path);
+  const size_t limit = MaxFileBytes(kind);
+  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for ever.
+  errno = 0;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) ThrowErrno("Open", path, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowErrno("Open", path, errno);
+  if (!S_ISREG(st.st_mode))
+    throw IOException("Refused " + Quote(path) + " as " + FileKindName(kind) +
+                      ": it is not a regular file.");
+  auto tooLarge = [&] {
+    return IOException("Refused " + Quote(path) + " as " + FileKindName(kind) + ": larger than " +
+                       std::to_string(limit) + " bytes.");
+  };
+  if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > limit) throw tooLarge();
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::vector<uint8_t> bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("Read", path, errno);
+    }
+    if (n == 0) break;
+    // Counted as read: a file can grow, or report no size at all.
+    if (bytes.size() + static_cast<size_t>(n) > limit) throw tooLarge();
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  return bytes;
+}
+
+std::string File::ReadAllText(const std::string& path, FileKind kind) {
+  return TextReader(ReadAllBytes(path, kind)).ReadToEnd();
+}
 
 std::vector<uint8_t> File::ReadAllBytes(const std::string& path) {
   FilePtr f = Open(path, "rb");

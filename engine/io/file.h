@@ -13,11 +13,22 @@ namespace engine {
 
 enum class SearchOption { TopDirectoryOnly, AllDirectories };
 
+// What the game reads from outside, each with the largest file it accepts. A file larger
+// than its kind's limit is refused rather than read: nothing real comes close.
+enum class FileKind { InputScript, SaveRecord, ChatLog, Preferences, DataAsset, StoreState };
+size_t MaxFileBytes(FileKind kind);
+const char* FileKindName(FileKind kind);
+
 class File {
  public:
   // Text is UTF-8; reading honours a byte-order mark (UTF-8 and UTF-16) as .NET does.
   static std::string ReadAllText(const std::string& path);
   static std::vector<uint8_t> ReadAllBytes(const std::string& path);
+  // Reads only a regular file of at most MaxFileBytes(kind), counting what it reads rather
+  // than trusting a reported size. A FIFO, a device or a directory is refused at once
+  // (opening never blocks), as is a larger file: IOException naming the path and why.
+  static std::vector<uint8_t> ReadAllBytes(const std::string& path, FileKind kind);
+  static std::string ReadAllText(const std::string& path, FileKind kind);
   // Writes a sibling temporary file, flushes it to the disk and renames it over `path`,
   // so a crash leaves either the old file or the new one, never a torn one. On failure
   // the temporary is removed, the old file stays, and IOException is thrown.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "engine/core/exceptions.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -127,6 +129,39 @@ TEST_F(FileTest, FailuresThrowIOExceptionNamingThePath) {
   expectThrowNaming([&] { File::Move(missing, dir / "c"); }, missing);
   expectThrowNaming([&] { File::Delete(noFolder); }, noFolder);
   EXPECT_NO_THROW(File::Delete(missing));  // as .NET: deleting nothing is fine
+}
+
+TEST_F(FileTest, BoundedReadTakesOnlyRegularFilesWithinTheKindsLimit) {
+  WriteBytes(dir / "ok.txt", "\xEF\xBB\xBFshort");
+  EXPECT_EQ(File::ReadAllText(dir / "ok.txt", FileKind::InputScript), "short");
+
+  const std::string big(MaxFileBytes(FileKind::SaveRecord) + 1, 'x');
+  WriteBytes(dir / "big.dat", big);
+  EXPECT_EQ(File::ReadAllBytes(dir / "big.dat", FileKind::InputScript).size(), big.size());
+
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    FileKind kind;
+    const char* says;
+  } cases[] = {
+      {"larger than its limit", dir / "big.dat", FileKind::SaveRecord, "larger than"},
+      {"a FIFO, which must not block", fifo, FileKind::InputScript, "not a regular file"},
+      {"a device with no end", "/dev/zero", FileKind::InputScript, "not a regular file"},
+      {"a folder", dir.str(), FileKind::ChatLog, "not a regular file"},
+      {"missing", dir / "missing", FileKind::Preferences, "Could not find"},
+  };
+  for (const auto& c : cases) {
+    try {
+      File::ReadAllBytes(c.path, c.kind);
+      ADD_FAILURE() << "read " << c.what;
+    } catch (const IOException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
 }
 
 TEST_F(FileTest, CopyMoveDeleteAndExists) {
