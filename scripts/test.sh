@@ -13,4 +13,4 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$dir" "${opts[@]}"
-ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir "$dir" --output-on-failure --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --timeout 300
