@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ struct RollCase {
   bool toAfternoon;
   bool dayWritten, yearWritten;
 };
+void PrintTo(const RollCase& c, std::ostream* os) { *os << c.name; }
 
 class ClockRollOver : public ClockTest, public ::testing::WithParamInterface<RollCase> {};
 

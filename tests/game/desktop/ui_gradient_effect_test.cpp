@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct GradientCase {
   std::vector<Vector2> points;  // vertex positions in the 100 x 100 rect around its centre
   std::vector<Color32> want;
 };
+void PrintTo(const GradientCase& c, std::ostream* os) { *os << c.name; }
 
 const Color kRed = Color::red(), kBlue = Color::blue(), kGreen = Color::green(), kWhite = Color::white();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -91,6 +93,7 @@ struct SpeedCase {
   bool run;
   float expectedX, expectedZ;
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class MotorSpeedTest : public MotorTest, public ::testing::WithParamInterface<SpeedCase> {};
 
