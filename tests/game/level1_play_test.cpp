@@ -1,0 +1,137 @@
+// The first levels as a player meets them, driven by scripted keys: the way along the
+// walls, the computer in the corner, and the items on the floor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
+#include "engine/input/cursor.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_service.h"
+#include "engine/io/application.h"
+#include "engine/io/temp_dir.h"
+#include "engine/nav/navigation_settings.h"
+#include "engine/physics/layer_mask.h"
+#include "game/desktop/screen_focus_interaction.h"
+#include "game/player/first_person_motor.h"
+
+using namespace engine;
+
+namespace {
+
+class LevelPlay : public ::testing::Test {
+ protected:
+  LevelPlay() : saved_(Resources::root()), world_(WorldOptions{1.0 / 60.0, 0}) {
+    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
+    ApplicationConfig c;
+    c.persistentDataPath = dir_.str();
+    Application::Configure(c);
+    LayerSettings::Reload();
+    NavigationSettings::Reload();
+    Log::Clear();
+  }
+  ~LevelPlay() override {
+    Application::Reset();
+    Resources::SetRoot(saved_);
+  }
+
+  void Load(const std::string& scene) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(scene, &error)) << error;
+    player = GameObject::Find("Player");
+    ASSERT_TRUE(player);
+    motor = player->GetComponent<game::FirstPersonMotor>();
+    // The killer hunts the player; these walks are about the level, not the chase.
+    if (Ref<GameObject> killer = GameObject::Find("Killer")) killer->SetActive(false);
+  }
+  void Play(const std::string& script) {
+    InputService::Current()->PlayScript(ParseInputScript(script, "test script"));
+  }
+  Vector3 At() const { return player->transform()->position(); }
+  // Runs to unscaled time `t`, calling `each` after every frame.
+  template <class F>
+  void RunTo(double t, F each) {
+    while (Time::unscaledTimeAsDouble() < t - 1e-9) {
+      world_.Step();
+      each();
+    }
+  }
+  void RunTo(double t) {
+    RunTo(t, [] {});
+  }
+
+  test::TempDir dir_;
+  std::string saved_;
+  World world_;
+  Ref<GameObject> player;
+  Ref<game::FirstPersonMotor> motor;
+};
+
+// The floor spans -15 to 15 on x and z; the player's body has a radius of 0.5.
+constexpr float kEdge = 15.0f;
+constexpr float kReach = 14.5f;
+
+struct BorderLeg {
+  double until;
+  float x, z;  // where the leg ends, against the walls
+};
+
+class BorderWalk : public LevelPlay, public ::testing::WithParamInterface<const char*> {};
+
+// Runs round the floor along the walls, jumping on one side, then once more round three
+// sides with the wall on one hand and the keys pushing into it: the body stays on the
+// floor and inside the walls.
+TEST_P(BorderWalk, NoWalkAlongTheWallsLeavesTheLevel) {
+  Load(GetParam());
+  Play(R"(0.2 key down LeftShift
+0.2 key down D
+1.5 key up D
+1.5 key down W
+3.5 key up W
+3.5 key down A
+7.0 key up A
+7.0 key down S
+7.0 key down Space
+10.5 key up S
+10.5 key up Space
+10.5 key down D
+14.0 key down W
+18.0 key up D
+18.0 key down A
+22.0 key up W
+22.0 key down S
+26.0 key up S
+26.0 key up A
+26.0 key up LeftShift)");
+  const std::vector<BorderLeg> legs = {{1.5, kReach, 0.0f},      {3.5, kReach, kReach},   {7.0, -kReach, kReach},
+                                       {10.5, -kReach, -kReach}, {14.0, kReach, -kReach}, {18.0, kReach, kReach},
+                                       {22.0, -kReach, kReach},  {26.0, -kReach, -kReach}};
+  float lowest = At().y;
+  std::string escape;
+  for (const BorderLeg& leg : legs) {
+    RunTo(leg.until, [&] {
+      const Vector3 p = At();
+      lowest = std::fmin(lowest, p.y);
+      if (escape.empty() && (std::fabs(p.x) > kEdge || std::fabs(p.z) > kEdge))
+        escape = "at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + "), t=" + std::to_string(Time::unscaledTime());
+    });
+    ASSERT_EQ(escape, "") << "left the floor";
+    const Vector3 p = At();
+    // A leg that ends anywhere else has been stopped by something other than the walls.
+    EXPECT_NEAR(p.x, leg.x, 0.3f) << "leg ending at t=" << leg.until;
+    EXPECT_NEAR(p.z, leg.z, 0.3f) << "leg ending at t=" << leg.until;
+  }
+  EXPECT_GT(lowest, 0.5f);  // never fell through or off the floor
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BorderWalk, ::testing::Values("Level1", "Level2"));
+
+}  // namespace
