@@ -11,17 +11,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/data/resources.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/cursor.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
-#include "engine/io/application.h"
-#include "engine/io/temp_dir.h"
-#include "engine/nav/navigation_settings.h"
-#include "engine/physics/layer_mask.h"
 #include "game/desktop/screen_focus_interaction.h"
 #include "game/player/first_person_motor.h"
+#include "support/game_data.h"
 
 using namespace engine;
 
@@ -29,19 +25,7 @@ namespace {
 
 class LevelPlay : public ::testing::Test {
  protected:
-  LevelPlay() : saved_(Resources::root()), world_(WorldOptions{1.0 / 60.0, 0}) {
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    ApplicationConfig c;
-    c.persistentDataPath = dir_.str();
-    Application::Configure(c);
-    LayerSettings::Reload();
-    NavigationSettings::Reload();
-    Log::Clear();
-  }
-  ~LevelPlay() override {
-    Application::Reset();
-    Resources::SetRoot(saved_);
-  }
+  LevelPlay() { Log::Clear(); }
 
   void Load(const std::string& scene) {
     std::string error;
@@ -68,9 +52,8 @@ class LevelPlay : public ::testing::Test {
     RunTo(t, [] {});
   }
 
-  test::TempDir dir_;
-  std::string saved_;
-  World world_;
+  World world_{WorldOptions{1.0 / 60.0, 0}};
+  testing_support::GameData data_;
   Ref<GameObject> player;
   Ref<game::FirstPersonMotor> motor;
 };
@@ -133,5 +116,54 @@ TEST_P(BorderWalk, NoWalkAlongTheWallsLeavesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BorderWalk, ::testing::Values("Level1", "Level2"));
+
+
+std::string Errors() {
+  std::string out;
+  for (const auto& r : Log::records())
+    if (r.type == LogType::Error) out += r.text + "\n";
+  return out;
+}
+
+// The shipped visit to the computer: walk there, E, try to walk at the desktop, Escape,
+// walk off and back, the same again, then walk on. At the desktop the body stays put and
+// the pointer is free; back in the room the player walks again, every time.
+TEST_F(LevelPlay, TheComputerGivesThePlayerBackAfterEveryVisit) {
+  Load("Level1");
+  Ref<game::ScreenFocusInteraction> focus = GameObject::Find("Computer")->GetComponent<game::ScreenFocusInteraction>();
+  ASSERT_TRUE(focus && motor);
+  InputService::Current()->PlayScript(LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/level1_computer.txt"));
+
+  struct Visit {
+    double sit, tried, back, walkedOff, returned;
+  };
+  const Visit visits[] = {{7.6, 8.45, 10.0, 11.05, 12.3}, {13.6, 14.45, 16.0, 0.0, 0.0}};
+  for (const Visit& v : visits) {
+    SCOPED_TRACE("visit at t=" + std::to_string(v.sit));
+    RunTo(v.sit);
+    ASSERT_TRUE(focus->isViewing);
+    EXPECT_FALSE(motor->enabled());
+    EXPECT_TRUE(Cursor::visible());
+    const Vector3 seated = At();
+    RunTo(v.tried);  // a movement key held at the desktop
+    EXPECT_LT(Vector3::Distance(At(), seated), 0.01f);
+    RunTo(v.back);   // Escape, and the camera is back
+    EXPECT_FALSE(focus->isViewing);
+    EXPECT_TRUE(focus->playerInRange);
+    EXPECT_TRUE(motor->enabled());
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+    if (v.walkedOff == 0.0) break;
+    RunTo(v.walkedOff);
+    EXPECT_GT(At().x, seated.x + 5.0f);
+    EXPECT_FALSE(focus->playerInRange);
+    RunTo(v.returned);
+    EXPECT_TRUE(focus->playerInRange);
+    EXPECT_FALSE(focus->isViewing);
+  }
+  const Vector3 before = At();
+  RunTo(17.0);
+  EXPECT_NEAR(At().z, before.z + 3.0f, 0.1f);  // walks forward again
+  EXPECT_EQ(Errors(), "");
+}
 
 }  // namespace
