@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -16,6 +18,9 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
 #include "game/desktop/screen_focus_interaction.h"
+#include "game/items/held_item_views.h"
+#include "game/items/pickup_view.h"
+#include "game/items/player_hands.h"
 #include "game/player/first_person_motor.h"
 #include "support/game_data.h"
 
@@ -164,6 +169,58 @@ TEST_F(LevelPlay, TheComputerGivesThePlayerBackAfterEveryVisit) {
   RunTo(17.0);
   EXPECT_NEAR(At().z, before.z + 3.0f, 0.1f);  // walks forward again
   EXPECT_EQ(Errors(), "");
+}
+
+
+std::string AnimatorWarnings() {
+  std::string out;
+  for (const auto& r : Log::records())
+    if (r.type != LogType::Info && r.text.find("Animator") != std::string::npos) out += r.text + "\n";
+  return out;
+}
+
+template <class View>
+std::pair<int, std::string> SlotAndState() {
+  Ref<GameObject> probe = GameObject::Create("probe");
+  probe->SetActive(false);
+  Ref<View> v = probe->AddComponent<View>();
+  std::pair<int, std::string> out{v->viewSlot(), v->takeState()};
+  Object::DestroyImmediate(probe);
+  return out;
+}
+
+// Taking the cup in front of the start plays its view's take animation; and every view
+// that a pickup shows has the take state that pickup plays.
+TEST_F(LevelPlay, TakingAnItemPlaysItsTakeAnimation) {
+  Load("Level1");
+  Ref<game::PickupView1> cup = GameObject::Find("Cup")->GetComponent<game::PickupView1>();
+  ASSERT_TRUE(cup);
+  InputService::Current()->PlayScript(LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/items_demo.txt"));
+  ASSERT_TRUE(world_.RunUntil([&] { return game::PlayerHands::instance->heldPickup == cup; }, 90));
+  world_.Step();
+  Ref<GameObject> view = game::HeldItemViews::slots.at(1);
+  EXPECT_TRUE(view->activeSelf());
+  EXPECT_TRUE(view->GetComponentInChildren<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(game::TakeStates::A));
+  EXPECT_EQ(AnimatorWarnings(), "");
+
+  using namespace game;
+  const std::vector<std::pair<int, std::string>> shown = {
+      SlotAndState<PickupView1>(),  SlotAndState<PickupView5>(),  SlotAndState<PickupView6>(),
+      SlotAndState<PickupView7>(),  SlotAndState<PickupView8>(),  SlotAndState<PickupView10>(),
+      SlotAndState<PickupView11>(), SlotAndState<PickupView12>(), SlotAndState<PickupView13>(),
+      SlotAndState<PickupView14>(), SlotAndState<PickupView15>(), SlotAndState<PickupView16>(),
+      SlotAndState<PickupView25>(), SlotAndState<PickupView26>(), SlotAndState<PickupView27>(),
+      SlotAndState<PickupView28>(), SlotAndState<PickupView29>()};
+  for (const auto& [slot, state] : shown) {
+    SCOPED_TRACE("slot " + std::to_string(slot) + " '" + state + "'");
+    Log::Clear();
+    HeldItemViews::HideAllHeld();
+    HeldItemViews::ShowHeld(HeldItemViews::slots.at(static_cast<size_t>(slot)), state);
+    world_.Step();
+    Ref<Animator> animator = HeldItemViews::slots.at(static_cast<size_t>(slot))->GetComponentInChildren<Animator>();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(state));
+    EXPECT_EQ(AnimatorWarnings(), "");
+  }
 }
 
 }  // namespace
