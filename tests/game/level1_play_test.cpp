@@ -1,5 +1,5 @@
 // The first levels as a player meets them, driven by scripted keys: the way along the
-// walls, the computer in the corner, and the items on the floor.
+// walls, the computer in the corner, and the items the player takes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +122,6 @@ TEST_P(BorderWalk, NoWalkAlongTheWallsLeavesTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BorderWalk, ::testing::Values("Level1", "Level2"));
 
-
 std::string Errors() {
   std::string out;
   for (const auto& r : Log::records())
@@ -170,7 +169,6 @@ TEST_F(LevelPlay, TheComputerGivesThePlayerBackAfterEveryVisit) {
   EXPECT_NEAR(At().z, before.z + 3.0f, 0.1f);  // walks forward again
   EXPECT_EQ(Errors(), "");
 }
-
 
 std::string AnimatorWarnings() {
   std::string out;
