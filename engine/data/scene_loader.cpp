@@ -125,13 +125,14 @@ class FileLoader final : public LoadContext {
       if (it == ids_.end()) Fail("no object or component with id " + std::to_string(id));
       return Adapt(it->second, wanted, id);
     }
+    if (ref.is_object()) return ResolveInside(ref, wanted);
     if (ref.is_string()) {
       const std::string name = ref.get<std::string>();
       Ref<Object> asset = Resources::Load(name, wanted);
       if (!asset) Fail("no asset '" + name + "' of type " + wanted.name);
       return asset.get();
     }
-    Fail("expected an id, an asset name or null");
+    Fail("expected an id, an asset name, {\"id\", \"path\", \"type\"} or null");
   }
 
  private:
@@ -153,6 +154,51 @@ class FileLoader final : public LoadContext {
       Fail("object " + std::to_string(id) + " ('" + go->name() + "') has no " + wanted.name);
     }
     Fail("id " + std::to_string(id) + " is a " + o->GetType().name + ", not a " + wanted.name);
+  }
+
+  // {"id": 10, "path": "Screen/Canvas", "type": "Canvas"}: an object below the one the id
+  // names (a prefab instance's parts have no ids of this file), optionally one of its
+  // components, then adapted to the wanted type as a plain id is.
+  Object* ResolveInside(const Json& ref, const TypeInfo& wanted) {
+    for (auto it = ref.begin(); it != ref.end(); ++it)
+      if (it.key() != "id" && it.key() != "path" && it.key() != "type") {
+        Scope s(*this, it.key());
+        Fail("unknown key");
+      }
+    auto idIt = ref.find("id");
+    if (idIt == ref.end() || !idIt->is_number_integer()) {
+      Scope s(*this, "id");
+      Fail("expected the id of an object of this file");
+    }
+    const long long id = idIt->get<long long>();
+    auto found = ids_.find(id);
+    if (found == ids_.end()) {
+      Scope s(*this, "id");
+      Fail("no object or component with id " + std::to_string(id));
+    }
+    auto* go = dynamic_cast<GameObject*>(found->second);
+    if (!go) go = static_cast<Component*>(found->second)->gameObjectPtr();
+    Object* target = go;
+    if (auto pathIt = ref.find("path"); pathIt != ref.end()) {
+      Scope s(*this, "path");
+      if (!pathIt->is_string()) Fail("expected child names separated by '/'");
+      const std::string& childPath = pathIt->get_ref<const std::string&>();
+      Ref<Transform> child = go->transformPtr()->Find(childPath);
+      if (!child) Fail("object " + std::to_string(id) + " ('" + go->name() + "') has no child '" + childPath + "'");
+      go = child->gameObjectPtr();
+      target = go;
+    }
+    if (auto typeIt = ref.find("type"); typeIt != ref.end()) {
+      Scope s(*this, "type");
+      if (!typeIt->is_string()) Fail("expected a component type name");
+      const std::string& typeName = typeIt->get_ref<const std::string&>();
+      const TypeInfo* type = TypeRegistry::Find(typeName);
+      if (!type || !type->isComponent) Fail("unknown component type '" + typeName + "'");
+      Ref<Component> comp = go->GetComponent(*type);
+      if (!comp) Fail("'" + go->name() + "' has no " + typeName);
+      target = comp.get();
+    }
+    return Adapt(target, wanted, id);
   }
 
   void RegisterId(const Json& entry, Object* obj) {

@@ -19,6 +19,13 @@
 //   Resources with the field's type) or null. An id of an object given to a component
 //   field takes that object's component of the type; an id of a component given to a
 //   GameObject or another component type takes its object or its sibling of the type.
+// - A reference may also reach inside an object, such as a prefab instance whose parts
+//   have no ids of this file: {"id": 910, "path": "MonitorCanvas/Screen", "type": "RawImage"}.
+//   "path" names children by name from the object with the id ("" or no path is the object
+//   itself), "type" picks a component of the object reached; the result then adapts to the
+//   field's type as an id does. A listener's "target" takes this form to call a method of
+//   a component inside an instance:
+//     "onClick": [ { "target": { "id": 910, "path": "Panel/Lamp", "type": "Light" }, "method": "Toggle" } ]
 // - A prefab entry copies data/prefabs/<Name>.json (one root object, same format) and
 //   overrides name, tag, layer, active, static and the transform when given. "fields"
 //   overrides fields of the instance root's components by type name; "components" and

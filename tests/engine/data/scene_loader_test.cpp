@@ -7,6 +7,7 @@
 #include "data_test_types.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/instantiate.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/scene_manager.h"
@@ -257,6 +258,64 @@ TEST(SceneLoader, ARectChildWithoutAPositionSitsAtItsAnchors) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->anchoredPosition(), Vector2::zero());
     EXPECT_EQ(bar->rect().width(), 800.0f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A listener aims at a component inside a prefab instance by the instance's id and a path
+// of child names; a copy of the caller keeps aiming at the same instance.
+TEST(SceneLoader, ReachesInsideAPrefabInstanceByPath) {
+  World w;
+  Resources::SetRoot(FixtureRoot());
+  StagedObjects staged = SceneLoader::Load(FixtureRoot() + "/scenes/DataCalls.json");
+  ASSERT_EQ(staged.roots().size(), 3u);
+  Ref<GameObject> button = staged.roots()[0], a = staged.roots()[1], b = staged.roots()[2];
+  auto probe = button->GetComponent<DataProbe>();
+  auto hand = a->transform()->Find("Arm/Hand")->gameObject()->GetComponent<DataProbe>();
+  auto root = a->GetComponent<DataProbe>();
+  ASSERT_TRUE(hand);
+  ASSERT_EQ(probe->points.size(), 2u);
+  EXPECT_EQ(probe->points[0], a->transform()->Find("Arm"));
+  EXPECT_EQ(probe->points[1], b->transform()->Find("Arm/Hand"));
+
+  probe->onFire.Invoke();
+  EXPECT_EQ(hand->added, 2);
+  EXPECT_EQ(root->fired, 1);
+  EXPECT_EQ(b->transform()->Find("Arm/Hand")->gameObject()->GetComponent<DataProbe>()->added, 0);
+
+  staged.Commit(w.activeScene().handle);
+  Instantiate(probe)->onFire.Invoke();
+  EXPECT_EQ(hand->added, 4);
+}
+
+TEST(SceneLoader, RefusesAPathOrTypeThatFindsNothingInsideAnInstance) {
+  World w;
+  Resources::SetRoot(FixtureRoot());
+  const struct {
+    std::string target, expected;
+  } cases[] = {
+      {R"({ "id": 10, "path": "Arm/Foot" })", "target.path: object 10 ('Panel A') has no child 'Arm/Foot'"},
+      {R"({ "id": 10, "path": "Arm", "type": "DataProbe" })", "target.type: 'Arm' has no DataProbe"},
+      {R"({ "id": 10, "type": "NoSuchThing" })", "target.type: unknown component type 'NoSuchThing'"},
+      {R"({ "id": 12, "path": "Arm" })", "target.id: no object or component with id 12"},
+      {R"({ "path": "Arm" })", "target.id: expected the id of an object of this file"},
+      {R"({ "id": 10, "path": ["Arm"] })", "target.path: expected child names separated by '/'"},
+      {R"({ "id": 10, "name": "Arm" })", "target.name: unknown key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string doc = R"({ "objects": [ { "prefab": "DataPanel", "id": 10, "name": "Panel A" },
+        { "components": [ { "type": "DataProbe", "fields": { "onFire": [ { "target": )" +
+                            c.target + R"(, "method": "Fire" } ] } } ] } ] })";
+    try {
+      SceneLoader::Load(Json::parse(doc), "s.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      EXPECT_EQ(DataErrorText(e), "s.json: objects[1].components[0].fields.onFire[0]." + c.expected);
+    }
   }
 }
 

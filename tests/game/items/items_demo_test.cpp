@@ -7,19 +7,15 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/data/resources.h"
 #include "engine/data/scene_manager.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
-#include "engine/io/application.h"
-#include "engine/io/temp_dir.h"
-#include "engine/nav/navigation_settings.h"
-#include "engine/physics/layer_mask.h"
 #include "game/items/item_look_raycast.h"
 #include "game/items/pickup_view.h"
 #include "game/items/player_hands.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/killer_state.h"
+#include "support/game_data.h"
 
 using namespace engine;
 
@@ -27,21 +23,8 @@ namespace {
 
 class ItemsDemoTest : public ::testing::Test {
  protected:
-  ItemsDemoTest() : saved_(Resources::root()), world_(WorldOptions{1.0 / 60.0, 0}) {
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    ApplicationConfig c;
-    c.persistentDataPath = dir_.str();
-    Application::Configure(c);
-    LayerSettings::Reload();
-    NavigationSettings::Reload();
-  }
-  ~ItemsDemoTest() override {
-    Application::Reset();
-    Resources::SetRoot(saved_);
-  }
-  test::TempDir dir_;
-  std::string saved_;
-  World world_;
+  World world_{WorldOptions{1.0 / 60.0, 0}};
+  testing_support::GameData data_;
 };
 
 TEST_F(ItemsDemoTest, TheDemoThrowSendsTheKillerToTheCup) {
