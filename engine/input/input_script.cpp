@@ -3,13 +3,26 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "engine/io/file.h"
-#include "engine/platform/ads_service.h"
 
 namespace engine {
 
 namespace {
+
+constexpr size_t kEchoBytes = 40;
+
+const std::vector<std::string_view>& BuiltInKinds() {
+  static const std::vector<std::string_view> kinds{"key",   "axis",  "button", "mouse", "scroll",
+                                                   "type",  "click", "touch",  "accel", "mic"};
+  return kinds;
+}
+
+std::map<std::string, InputScriptLineKind, std::less<>>& LineKinds() {
+  static std::map<std::string, InputScriptLineKind, std::less<>> kinds;
+  return kinds;
+}
 
 struct Token {
   std::string text;
@@ -72,28 +85,28 @@ class LineParser {
     const char* e = b + t.text.size();
     auto [p, ec] = std::from_chars(b, e, v);
     if (t.quoted || t.text.empty() || ec != std::errc() || p != e || !std::isfinite(v))
-      Fail(std::string("bad ") + what + " '" + t.text + "'");
+      Fail(std::string("bad ") + what + " '" + EchoInput(t.text) + "'");
     return v;
   }
 
   float Float(const Token& t, const char* what) const {
     double v = Number(t, what);
     if (std::fabs(v) > std::numeric_limits<float>::max())
-      Fail(std::string(what) + " out of range '" + t.text + "'");
+      Fail(std::string(what) + " out of range '" + EchoInput(t.text) + "'");
     return static_cast<float>(v);
   }
 
   bool DownUp(const Token& t, const std::string& kind) const {
     if (!t.quoted && t.text == "down") return true;
     if (!t.quoted && t.text == "up") return false;
-    Fail("expected 'down' or 'up' after '" + kind + "', got '" + t.text + "'");
+    Fail("expected 'down' or 'up' after '" + kind + "', got '" + EchoInput(t.text) + "'");
   }
 
   KeyCode Key(const Token& t) const {
     KeyCode k = KeyCode::None;
     if (ParseKeyCode(t.text, &k) && k != KeyCode::None) return k;
     if (KeyCodeFromInputName(t.text, &k)) return k;
-    Fail("unknown key '" + t.text + "'");
+    Fail("unknown key '" + EchoInput(t.text) + "'");
   }
 
   int MouseButton(const Token& t) const {
@@ -101,7 +114,7 @@ class LineParser {
     if (t.text == "right") return 1;
     if (t.text == "middle") return 2;
     if (t.text.size() == 1 && t.text[0] >= '0' && t.text[0] <= '6') return t.text[0] - '0';
-    Fail("bad mouse button '" + t.text + "' (0 to 6, left, right or middle)");
+    Fail("bad mouse button '" + EchoInput(t.text) + "' (0 to 6, left, right or middle)");
   }
 
  private:
@@ -113,7 +126,7 @@ void Expect(const LineParser& p, const std::vector<Token>& tokens, size_t count,
             bool takesName = false) {
   if (tokens.size() < count) p.Fail("incomplete event; expected '<time> " + usage + "'");
   if (tokens.size() > count)
-    p.Fail("unexpected '" + tokens[count].text + "' after the event" +
+    p.Fail("unexpected '" + EchoInput(tokens[count].text) + "' after the event" +
            (takesName ? "; quote names that contain spaces" : ""));
 }
 
@@ -140,12 +153,12 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
     e.file = fileName;
     e.line = lineNo;
     e.time = p.Number(t[0], "time");
-    if (e.time < 0) p.Fail("negative time '" + t[0].text + "'");
-    if (e.time < last) p.Fail("time " + t[0].text + " is before the previous event's");
+    if (e.time < 0) p.Fail("negative time '" + EchoInput(t[0].text) + "'");
+    if (e.time < last) p.Fail("time " + EchoInput(t[0].text) + " is before the previous event's");
     last = e.time;
     if (t.size() < 2) p.Fail("missing event after the time");
     const std::string& kind = t[1].text;
-    if (t[1].quoted) p.Fail("unknown event kind \"" + kind + "\"");
+    if (t[1].quoted) p.Fail("unknown event kind \"" + EchoInput(kind) + "\"");
 
     if (kind == "key") {
       Expect(p, t, 4, "key down|up <KeyCode>");
@@ -171,7 +184,7 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       } else {
         if (t.size() < 3) p.Fail("incomplete event; expected '<time> mouse move|down|up ...'");
         if (t[2].text != "down" && t[2].text != "up")
-          p.Fail("expected 'move', 'down' or 'up' after 'mouse', got '" + t[2].text + "'");
+          p.Fail("expected 'move', 'down' or 'up' after 'mouse', got '" + EchoInput(t[2].text) + "'");
         Expect(p, t, 4, "mouse down|up <button>");
         e.kind = InputEventKind::MouseButton;
         e.down = p.DownUp(t[2], kind);
@@ -205,10 +218,10 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
         Expect(p, t, 4, "touch " + phase + " <finger>");
         e.canceled = phase == "cancel";
       } else {
-        p.Fail("expected 'down', 'move', 'up' or 'cancel' after 'touch', got '" + phase + "'");
+        p.Fail("expected 'down', 'move', 'up' or 'cancel' after 'touch', got '" + EchoInput(phase) + "'");
       }
       double finger = p.Number(t[3], "finger");
-      if (finger < 0 || finger > 1000 || finger != std::floor(finger)) p.Fail("bad finger '" + t[3].text + "'");
+      if (finger < 0 || finger > 1000 || finger != std::floor(finger)) p.Fail("bad finger '" + EchoInput(t[3].text) + "'");
       e.finger = static_cast<int>(finger);
     } else if (kind == "accel") {
       Expect(p, t, 5, "accel <x> <y> <z>");
@@ -222,16 +235,16 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
       e.kind = InputEventKind::Mic;
       e.name = t[2].text;
       e.x = p.Float(t[3], "microphone level");
-      if (e.x < 0) p.Fail("negative microphone level '" + t[3].text + "'");
-    } else if (kind == "ads") {
-      if (t.size() < 3) p.Fail("incomplete event; expected '<time> ads <callback> [arguments]'");
-      e.kind = InputEventKind::Ads;
-      e.name = t[2].text;
-      for (size_t i = 3; i < t.size(); ++i) e.args.push_back(t[i].text);
+      if (e.x < 0) p.Fail("negative microphone level '" + EchoInput(t[3].text) + "'");
+    } else if (const InputScriptLineKind* service = FindInputScriptLineKind(kind)) {
+      e.kind = InputEventKind::Service;
+      e.service = kind;
+      std::vector<std::string> words;
+      for (size_t i = 2; i < t.size(); ++i) words.push_back(t[i].text);
       std::string error;
-      if (!AdsService::CheckCallback(e.name, e.args, &error)) p.Fail(error);
+      if (!service->parse(words, e, &error)) p.Fail(error);
     } else {
-      p.Fail("unknown event kind '" + kind + "'");
+      p.Fail("unknown event kind '" + EchoInput(kind) + "'");
     }
     events.push_back(std::move(e));
   }
@@ -239,7 +252,27 @@ std::vector<InputEvent> ParseInputScript(std::string_view text, const std::strin
 }
 
 std::vector<InputEvent> LoadInputScript(const std::string& path) {
-  return ParseInputScript(File::ReadAllText(path), path);
+  return ParseInputScript(File::ReadAllText(path, FileKind::InputScript), path);
+}
+
+void RegisterInputScriptLineKind(const std::string& word, InputScriptLineKind kind) {
+  for (std::string_view builtIn : BuiltInKinds())
+    if (word == builtIn) throw std::logic_error("input script line kind '" + word + "' is built in");
+  if (word.empty() || !LineKinds().emplace(word, std::move(kind)).second)
+    throw std::logic_error("input script line kind '" + word + "' is taken");
+}
+
+const InputScriptLineKind* FindInputScriptLineKind(const std::string& word) {
+  auto it = LineKinds().find(word);
+  return it == LineKinds().end() ? nullptr : &it->second;
+}
+
+std::string EchoInput(std::string_view text) {
+  if (text.size() <= kEchoBytes + 3) return std::string(text);
+  // Cut before a UTF-8 continuation byte, never inside a character.
+  size_t cut = kEchoBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace engine

@@ -15,13 +15,14 @@
 //   4.5 touch up 0                 "up" lifts it, "cancel" cancels it
 //   5.0 accel 0 -1 0               the device's acceleration in g
 //   12.0 ads OnUnityAdsAdLoaded Interstitial_Default
-//                                  an advertising callback with its arguments, answering
-//                                  the oldest waiting call (engine/platform/ads_service.h)
+//                                  a line kind another service registers (here the
+//                                  advertising stand-in's callbacks, engine/platform/ads_service.h)
 //   6.0 mic Headset 0.02           a microphone's level from then on: a scripted device's
 //                                  amplitude, a sound file's gain (engine/audio/microphone.h)
 //
 // Times are seconds of unscaled game time and never go back; an event applies at the
 // first frame whose unscaled time is at or past it.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@
 
 namespace engine {
 
-enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Ads, Touch, Accel, Mic };
+enum class InputEventKind { Key, Axis, Button, MouseMove, MouseButton, Scroll, Type, Click, Service, Touch, Accel, Mic };
 
 struct InputEvent {
   double time = 0.0;
@@ -39,8 +40,9 @@ struct InputEvent {
   bool down = false;  // key, button, mouse button
   KeyCode key = KeyCode::None;
   int mouseButton = 0;
-  std::string name;               // axis or button name, object clicked, ads callback, microphone
-  std::vector<std::string> args;  // the ads callback's arguments
+  std::string name;               // axis or button name, object clicked, microphone; a service's use
+  std::vector<std::string> args;  // a service line's words, as its kind parsed them
+  std::string service;            // the kind word of a service line
   std::string text;          // typed text
   float x = 0.0f, y = 0.0f;  // axis value or microphone level in x; mouse or touch position; scroll delta
   float z = 0.0f;            // acceleration
@@ -70,7 +72,28 @@ class ParseError : public std::runtime_error {
 };
 
 std::vector<InputEvent> ParseInputScript(std::string_view text, const std::string& fileName);
-// Reads and parses a file; IOException when it cannot be read, ParseError for a bad line.
+// Reads and parses a file (a regular file only, of bounded size); IOException when it
+// cannot be read, ParseError for a bad line.
 std::vector<InputEvent> LoadInputScript(const std::string& path);
+
+// A line kind a service adds to input scripts: "<time> <word> <words...>". The service,
+// not the input layer, knows what its words mean and what to do with them.
+struct InputScriptLineKind {
+  // Fills the event from the words after the kind word; false with the reason in
+  // `error` when they do not make one. Quote script text in `error` through EchoInput.
+  std::function<bool(const std::vector<std::string>& words, InputEvent& e, std::string* error)> parse;
+  // Runs when the event is due: after that frame's input is in, in script order with
+  // clicks, since it runs game code.
+  std::function<void(const InputEvent& e)> deliver;
+};
+// Once per word, at static initialisation; a taken word (built in or registered) throws
+// std::logic_error.
+void RegisterInputScriptLineKind(const std::string& word, InputScriptLineKind kind);
+// Null for a word no service registered.
+const InputScriptLineKind* FindInputScriptLineKind(const std::string& word);
+
+// Script text as an error message quotes it: a short prefix, so that a huge token does
+// not flood the output.
+std::string EchoInput(std::string_view text);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input_state.h"
-#include "engine/platform/ads_service.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -49,14 +48,13 @@ void InputService::Queue(const InputEvent& e) {
     case InputEventKind::Accel: InputState::SetAcceleration(Vector3(e.x, e.y, e.z)); break;
     case InputEventKind::Click:
     case InputEventKind::Mic:  // the runner hands these to the microphone
-    case InputEventKind::Ads: break;
+    case InputEventKind::Service: break;
   }
 }
 
-void InputService::DeliverAds(const InputEvent& e) {
-  std::string error;
-  if (!AdsService::Current().Deliver(e.name, e.args, &error))
-    Debug::LogWarning("ads: " + error + " (" + e.file + ":" + std::to_string(e.line) + ")");
+void InputService::DeliverService(const InputEvent& e) {
+  // Only registered kinds parse, so the kind is there.
+  if (const InputScriptLineKind* kind = FindInputScriptLineKind(e.service)) kind->deliver(e);
 }
 
 void InputService::Click(const InputEvent& e) {
@@ -77,18 +75,18 @@ void InputService::Click(const InputEvent& e) {
 
 void InputService::OnInput() {
   const double now = Time::unscaledTimeAsDouble() + kTimeSlack;
-  // Clicks and ad callbacks run game code: after this frame's input is in, in script order.
+  // Clicks and service lines run game code: after this frame's input is in, in script order.
   std::vector<InputEvent> clicks;  // a copy: a handler may replace the script
   for (; next_ < script_.size() && script_[next_].time <= now; ++next_) {
-    if (script_[next_].kind == InputEventKind::Click || script_[next_].kind == InputEventKind::Ads)
+    if (script_[next_].kind == InputEventKind::Click || script_[next_].kind == InputEventKind::Service)
       clicks.push_back(script_[next_]);
     else
       Queue(script_[next_]);
   }
   InputState::BeginFrame();
   for (const InputEvent& e : clicks) {
-    if (e.kind == InputEventKind::Ads)
-      DeliverAds(e);
+    if (e.kind == InputEventKind::Service)
+      DeliverService(e);
     else
       Click(e);
   }

@@ -23,7 +23,7 @@ class InputService : public EngineService {
  private:
   void Queue(const InputEvent& e);
   void Click(const InputEvent& e);
-  void DeliverAds(const InputEvent& e);
+  void DeliverService(const InputEvent& e);
 
   std::vector<InputEvent> script_;
   size_t next_ = 0;

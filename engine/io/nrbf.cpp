@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "engine/core/exceptions.h"
+#include "engine/io/text_reader.h"
 
 namespace engine::nrbf {
 
@@ -101,6 +103,13 @@ class Reader {
   void ExpectName(const std::string& want, const char* what) {
     if (String(kMaxNameBytes) != want) Fail(std::string("expected ") + what + " \"" + want + "\"");
   }
+  // The runtime's own writer names the library in full ("Game, Version=..., Culture=...,
+  // PublicKeyToken=..."); only the simple name before the first comma tells which it is.
+  void ExpectLibrary(const std::string& want) {
+    const std::string name = String(kMaxNameBytes);
+    if (std::string_view(name).substr(0, name.find(',')) != want)
+      Fail("expected the library \"" + want + "\"");
+  }
   const Limits& limits() const { return limits_; }
 
  private:
@@ -186,9 +195,13 @@ std::vector<uint8_t> WriteObject(const ClassSchema& schema, const std::vector<Va
       case BinaryType::Object: fits = true; break;
     }
     if (!fits) throw ArgumentException("the value of member " + m.name + " does not fit its type");
-    if (auto* s = std::get_if<std::string>(&v); s && s->size() > limits.maxStringBytes)
-      throw ArgumentException("the string of member " + m.name + " is longer than " +
-                              std::to_string(limits.maxStringBytes) + " bytes");
+    if (auto* s = std::get_if<std::string>(&v)) {
+      if (s->size() > limits.maxStringBytes)
+        throw ArgumentException("the string of member " + m.name + " is longer than " +
+                                std::to_string(limits.maxStringBytes) + " bytes");
+      // The runtime's reader refuses such bytes, so the file would be lost to it.
+      if (!IsValidUtf8(*s)) throw ArgumentException("the string of member " + m.name + " is not valid UTF-8");
+    }
   }
 
   Writer w;
@@ -248,7 +261,7 @@ std::vector<Value> ReadObject(std::span<const uint8_t> bytes, const ClassSchema&
   r.ExpectRecord(RecordType::BinaryLibrary, "the library record");
   const int32_t libraryId = r.Int32();
   if (libraryId <= 0) r.Fail("a library id that is not positive");
-  r.ExpectName(schema.libraryName, "the library");
+  r.ExpectLibrary(schema.libraryName);
 
   r.ExpectRecord(RecordType::ClassWithMembersAndTypes, "the class record of the root object");
   if (r.Int32() != rootId) r.Fail("a root object whose id is not the header's root id");

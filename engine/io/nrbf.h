@@ -63,11 +63,13 @@ struct Limits {
 };
 
 // Throws ArgumentException when a value does not fit its member or a string is longer
-// than the reader would accept: a file the reader refuses would lose the value.
+// than the reader would accept or is not valid UTF-8: a file a reader refuses would lose
+// the value.
 std::vector<uint8_t> WriteObject(const ClassSchema& schema, const std::vector<Value>& values,
                                  const Limits& limits = {});
 
-// The member values of the stream's one root object, in schema order. Throws
+// The member values of the stream's one root object, in schema order. The library may
+// carry a full assembly name; its simple name (before the first comma) must match. Throws
 // FormatException, naming the offset, for anything but exactly that object.
 std::vector<Value> ReadObject(std::span<const uint8_t> bytes, const ClassSchema& schema,
                               const Limits& limits = {});

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/io/application.h"
 #include "engine/io/file.h"
+#include "engine/io/keep_aside.h"
 #include "engine/io/text_reader.h"
 
 namespace fs = std::filesystem;
@@ -262,22 +263,11 @@ std::variant<std::map<std::string, Value>, ParseError> Parse(std::string_view te
 // Moves a bad file to the first free "<name>.corrupt-N". Returns the new path, or empty
 // when it could not be moved.
 std::string MoveAside(const std::string& path) {
-  for (int n = 1; n < 10000; ++n) {
-    std::string aside = path + ".corrupt-" + std::to_string(n);
-    std::error_code ec;
-    // A hard link fails when the name is taken, so an earlier kept file is never replaced.
-    fs::create_hard_link(path, aside, ec);
-    if (!ec) {
-      fs::remove(path, ec);
-      return aside;
-    }
-    if (ec == std::errc::file_exists) continue;
-    // No hard links here: fall back to checking, then renaming.
-    if (fs::exists(aside, ec)) continue;
-    fs::rename(path, aside, ec);
-    return ec ? std::string() : aside;
+  try {
+    return KeepAside(path, [&](int n) { return path + ".corrupt-" + std::to_string(n + 1); }, 9999);
+  } catch (const IOException&) {
+    return "";
   }
-  return "";
 }
 
 void Load(PrefsState& s) {
@@ -294,7 +284,7 @@ void Load(PrefsState& s) {
   if (!fs::exists(s.path, ec) && !ec) return;
   std::vector<uint8_t> bytes;
   try {
-    bytes = File::ReadAllBytes(s.path);
+    bytes = File::ReadAllBytes(s.path, FileKind::Preferences);
   } catch (const std::exception& e) {
     s.saveBlockedReason = "'" + s.path + "' could not be read";
     Debug::LogError("PlayerPrefs: cannot read '" + s.path + "': " + e.what() +
@@ -402,6 +392,17 @@ void PlayerPrefs::SaveIfDirty() {
 }
 
 void PlayerPrefs::Reset() { S() = PrefsState{}; }
+
+bool PlayerPrefs::Reformat(std::string_view fileText, std::string* saved, std::string* error) {
+  auto parsed = Parse(fileText);
+  if (auto* values = std::get_if<0>(&parsed)) {
+    *saved = Serialise(*values);
+    return true;
+  }
+  const ParseError& err = std::get<ParseError>(parsed);
+  *error = "line " + std::to_string(err.line) + ": " + err.reason;
+  return false;
+}
 
 std::string PlayerPrefs::filePath() {
   return Path::Combine(Application::persistentDataPath(), kFileName);

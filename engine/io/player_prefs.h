@@ -10,6 +10,7 @@
 // Inside quotes: \\ \" \n \r \t, and \xHH for other control bytes and bytes that are not
 // valid UTF-8; everything else is literal. Entries are sorted by key.
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -39,6 +40,9 @@ class PlayerPrefs {
 
   // The file the next load would read; for tools and tests.
   static std::string filePath();
+  // Reads the text of a preferences file as a load does: true with the text a save of
+  // the same values writes, false with "line N: reason". For tools and fuzzing.
+  static bool Reformat(std::string_view fileText, std::string* saved, std::string* error);
 };
 
 }  // namespace engine

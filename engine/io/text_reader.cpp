@@ -37,6 +37,15 @@ Utf8Step DecodeUtf8(std::string_view s, size_t i) {
   return {cp, need + 1, true};
 }
 
+bool IsValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const Utf8Step step = DecodeUtf8(s, i);
+    if (!step.valid) return false;
+    i += step.length;
+  }
+  return true;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);

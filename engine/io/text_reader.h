@@ -20,6 +20,8 @@ struct Utf8Step {
   bool valid = false;
 };
 Utf8Step DecodeUtf8(std::string_view s, size_t i);
+// Well-formed UTF-8 only: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view s);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
 class TextReader {

@@ -4,14 +4,36 @@
 #include <type_traits>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/input/input_script.h"
 
 namespace engine {
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
-    (World::AddServiceFactory([](World&) { return std::make_unique<AdsService>(); }), true);
+// "<time> ads <callback> [arguments]" in input scripts: the callback's name, then its words.
+bool ParseAdsLine(const std::vector<std::string>& words, InputEvent& e, std::string* error) {
+  if (words.empty()) {
+    *error = "incomplete event; expected '<time> ads <callback> [arguments]'";
+    return false;
+  }
+  e.name = words[0];
+  e.args.assign(words.begin() + 1, words.end());
+  return AdsService::CheckCallback(e.name, e.args, error);
+}
+
+void DeliverAdsLine(const InputEvent& e) {
+  std::string error;
+  if (!AdsService::Current().Deliver(e.name, e.args, &error))
+    Debug::LogWarning("ads: " + error + " (" + e.file + ":" + std::to_string(e.line) + ")");
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  World::AddServiceFactory([](World&) { return std::make_unique<AdsService>(); });
+  RegisterInputScriptLineKind("ads", {ParseAdsLine, DeliverAdsLine});
+  return true;
+}();
 
 }  // namespace
 
@@ -208,7 +230,7 @@ bool Fail(std::string* error, const std::string& text) {
 template <class E>
 bool ParseArg(const std::string& text, const char* kind, E* out, std::string* error) {
   if (Parse(text, out)) return true;
-  return Fail(error, std::string("unknown ") + kind + " '" + text + "'");
+  return Fail(error, std::string("unknown ") + kind + " '" + EchoInput(text) + "'");
 }
 
 }  // namespace
@@ -221,7 +243,7 @@ bool AdsService::CheckCallback(const std::string& callback, const std::vector<st
   if (!form) {
     std::string names;
     for (auto& f : kForms) names += std::string(names.empty() ? "" : ", ") + f.name;
-    return Fail(error, "unknown ads callback '" + callback + "' (one of " + names + ")");
+    return Fail(error, "unknown ads callback '" + EchoInput(callback) + "' (one of " + names + ")");
   }
   if (args.size() < form->minArgs || args.size() > form->maxArgs)
     return Fail(error, std::string("expected 'ads ") + form->usage + "'");
@@ -272,8 +294,8 @@ bool AdsService::Deliver(const std::string& callback, const std::vector<std::str
   if (!delivered) {
     const bool init = callback.rfind("OnInitialization", 0) == 0;
     const std::string what = init                                     ? "Initialize call"
-                             : callback.find("Load") != std::string::npos ? "Load of '" + args[0] + "'"
-                                                                          : "Show of '" + args[0] + "'";
+                             : callback.find("Load") != std::string::npos ? "Load of '" + EchoInput(args[0]) + "'"
+                                                                          : "Show of '" + EchoInput(args[0]) + "'";
     return Fail(error, callback + ": no unanswered " + what);
   }
   return true;

@@ -1,10 +1,5 @@
 #include "engine/platform/steam_client.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -18,6 +13,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/io/application.h"
 #include "engine/io/file.h"
+#include "engine/io/keep_aside.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +22,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kDefaultPersona = "Player";
-// A states file is a few lines; anything this large is not one.
-constexpr uintmax_t kMaxStateBytes = 1024 * 1024;
 
 struct ClientState {
   bool valid = false;
@@ -55,31 +49,10 @@ void RequireRunning(const char* what) {
   if (!S().valid) throw InvalidOperationException(std::string(what) + ": the Steam client is not initialised.");
 }
 
-std::string ErrnoText(const std::string& what, const std::string& path) {
-  return what + " '" + path + "': " + std::strerror(errno);
-}
+}  // namespace
 
-// Reads the states file; false with the reason when it exists but is not one.
-bool ReadStates(const std::string& path, std::map<std::string, bool>* out, std::string* why) {
+bool ParseAchievementStates(std::string_view text, std::map<std::string, bool>* out, std::string* why) {
   out->clear();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return true;
-  const auto size = fs::file_size(path, ec);
-  if (ec) {
-    *why = ec.message();
-    return false;
-  }
-  if (size > kMaxStateBytes) {
-    *why = std::to_string(size) + " bytes, too large for a states file";
-    return false;
-  }
-  std::string text;
-  try {
-    text = File::ReadAllText(path);
-  } catch (const IOException& e) {
-    *why = e.what();
-    return false;
-  }
   Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     *why = "not JSON";
@@ -100,18 +73,21 @@ bool ReadStates(const std::string& path, std::map<std::string, bool>* out, std::
   return true;
 }
 
-// Moves an unreadable states file out of the way rather than replacing it.
-void KeepUnreadable(const std::string& path) {
+namespace {
+
+// Reads the states file; false with the reason when it exists but is not one.
+bool ReadStates(const std::string& path, std::map<std::string, bool>* out, std::string* why) {
+  out->clear();
   std::error_code ec;
-  if (!fs::exists(path, ec)) return;
-  for (int i = 0; i < 1000; ++i) {
-    const std::string aside = path + ".unreadable" + (i == 0 ? "" : "." + std::to_string(i));
-    if (fs::exists(aside, ec)) continue;
-    if (::rename(path.c_str(), aside.c_str()) != 0) throw IOException(ErrnoText("Could not move aside", path));
-    Debug::LogWarning("The unreadable Steam achievement file was kept as '" + aside + "'.");
-    return;
+  if (!fs::exists(path, ec)) return true;
+  std::string text;
+  try {
+    text = File::ReadAllText(path, FileKind::StoreState);
+  } catch (const std::exception& e) {
+    *why = e.what();
+    return false;
   }
-  throw IOException("No free name to keep the unreadable file '" + path + "' under.");
+  return ParseAchievementStates(text, out, why);
 }
 
 // Stores the states when they changed; false (logged) when they could not be written.
@@ -120,7 +96,12 @@ bool Store() {
   if (!s.dirty) return true;
   try {
     if (s.unreadable) {
-      KeepUnreadable(s.path);
+      // Moved aside rather than replaced; when it cannot be, nothing is stored over it.
+      std::error_code ec;
+      if (fs::exists(fs::symlink_status(s.path, ec))) {
+        const std::string aside = KeepUnreadableAside(s.path);
+        Debug::LogWarning("The unreadable Steam achievement file was kept as '" + aside + "'.");
+      }
       s.unreadable = false;
     }
     Json doc = Json::object();

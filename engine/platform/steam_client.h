@@ -16,7 +16,9 @@
 // Everything here starts over with each world.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/exceptions.h"
 
@@ -68,6 +70,10 @@ class SteamSettings {
   // is not a number from 1 to 4294967295.
   static uint32_t AppId();
 };
+
+// The text of a states file as identifier -> unlocked; false, with the reason in `why`
+// and `out` empty, for anything that is not exactly that form.
+bool ParseAchievementStates(std::string_view text, std::map<std::string, bool>* out, std::string* why);
 
 // Test hooks of the stand-in; they are cleared with each world.
 class SteamClientStandIn {

@@ -1,11 +1,14 @@
 #include "game/flow/language_selector.h"
 
+#include <filesystem>
+
 #include "engine/core/exceptions.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/io/file.h"
+#include "engine/io/keep_aside.h"
 #include "game/flow/localized_caption.h"
 #include "game/flow/save_file_store.h"
 
@@ -15,22 +18,6 @@ namespace {
 
 [[maybe_unused]] const bool kReset =
     (engine::World::RegisterStaticReset([] { LanguageSelector::instance = nullptr; }), true);
-
-// The start stores the first language over a file it could not read; the file is kept
-// beside it instead of being lost.
-void KeepUnreadable(const std::string& path) {
-  for (int i = 0; i < 1000; ++i) {
-    const std::string aside = path + ".unreadable" + (i == 0 ? "" : "." + std::to_string(i));
-    if (engine::File::Exists(aside)) continue;
-    try {
-      engine::File::Move(path, aside);
-      engine::Debug::LogWarning("The unreadable language file was kept as '" + aside + "'.");
-    } catch (const engine::IOException& e) {
-      engine::Debug::LogWarning(std::string("The unreadable language file could not be kept: ") + e.what());
-    }
-    return;
-  }
-}
 
 }  // namespace
 
@@ -64,9 +51,11 @@ void LanguageSelector::OnDisable() {
 void LanguageSelector::Start() {
   // A later copy starts in the frame before its destruction; it must not choose.
   if (instance.get() != this) return;
-  languageCode = SaveFileStore::LoadString(kLanguageKey);
-  const std::string path = SaveFileStore::PathOf(kLanguageKey);
-  if (languageCode.empty() && engine::File::Exists(path)) KeepUnreadable(path);
+  const auto read = SaveFileStore::Read(SaveFileStore::kStringKind, kLanguageKey);
+  languageCode = SaveFileStore::currentString;
+  // A folder in the file's place cannot be replaced, so there is nothing to keep.
+  keepBeforeStoring_ = read == SaveFileStore::ReadResult::Unreadable &&
+                       !engine::Directory::Exists(SaveFileStore::PathOf(kLanguageKey));
   SetLanguage(languageCode != kFirstCode && languageCode == kSecondCode ? 1 : 0);
 }
 
@@ -85,12 +74,32 @@ void LanguageSelector::SetSecondLanguage() { Choose(kSecondCode); }
 void LanguageSelector::Choose(const char* code) {
   languageCode = code;
   // A choice that cannot be stored still shows; it is simply not remembered.
-  try {
-    SaveFileStore::SaveString(kLanguageKey, languageCode);
-  } catch (const engine::IOException& e) {
-    engine::Debug::LogError(std::string("The language choice could not be stored: ") + e.what(), this);
+  if (KeepUnreadableFile()) {
+    try {
+      SaveFileStore::SaveString(kLanguageKey, languageCode);
+    } catch (const engine::IOException& e) {
+      engine::Debug::LogError(std::string("The language choice could not be stored: ") + e.what(), this);
+    }
   }
   Apply();
+}
+
+bool LanguageSelector::KeepUnreadableFile() {
+  if (!keepBeforeStoring_) return true;
+  const std::string path = SaveFileStore::PathOf(kLanguageKey);
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    try {
+      const std::string aside = engine::KeepUnreadableAside(path);
+      engine::Debug::LogWarning("The unreadable language file was kept as '" + aside + "'.");
+    } catch (const engine::IOException& e) {
+      engine::Debug::LogError(std::string("The unreadable language file could not be kept, so the language "
+                                          "choice is not stored over it: ") + e.what(), this);
+      return false;
+    }
+  }
+  keepBeforeStoring_ = false;
+  return true;
 }
 
 void LanguageSelector::Apply() {

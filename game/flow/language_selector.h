@@ -67,6 +67,11 @@ class LanguageSelector : public engine::MonoBehaviour {
  private:
   void Choose(const char* code);
   void RefreshCaptions();
+  // False when the file read at the start could not be read nor moved aside: storing a
+  // choice would destroy it.
+  bool KeepUnreadableFile();
+
+  bool keepBeforeStoring_ = false;
 };
 
 }  // namespace game

@@ -19,12 +19,14 @@ void ModeCountLabel::Refresh() {
 }
 
 void ModeCountLabel::OnModeChanged() {
-  Refresh();
   engine::Toggle& option = *menu->optionToggle;
+  // Refresh may switch the option on for mode 0: what counts is the state before it.
+  const bool wasOff = !option.isOn();
+  Refresh();
   if (menu->GetMode() != 0) {
     option.set_interactable(true);
   } else {
-    forcedOn = !option.isOn();
+    forcedOn = wasOff;
     option.set_isOn(true);
     option.set_interactable(false);
   }

@@ -1,5 +1,7 @@
 #include "game/flow/save_file_store.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 
@@ -39,6 +41,18 @@ Kind KindOf(const std::string& kind) {
   return Kind::None;
 }
 
+// True only for a regular file of the same size and bytes; anything else is rewritten.
+bool HoldsExactly(const std::string& path, const std::vector<uint8_t>& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != bytes.size())
+    return false;
+  try {
+    return engine::File::ReadAllBytes(path, engine::FileKind::SaveRecord) == bytes;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void ResetAsMissing() {
   SaveFileStore::currentInt = 0;
   SaveFileStore::currentFloat = 0.0f;
@@ -70,26 +84,29 @@ void SaveFileStore::Write(const std::string& kind, const std::string& key) {
   }
   // Serialised before the file is touched: a value that cannot be stored loses nothing.
   const std::vector<uint8_t> bytes = record.Serialize();
+  // Callers save the same value again and again (each level start): spare the disk.
+  if (HoldsExactly(path, bytes)) return;
   engine::File::ReplaceAtomically(path, bytes.data(), bytes.size());
 }
 
-void SaveFileStore::Read(const std::string& kind, const std::string& key) {
+SaveFileStore::ReadResult SaveFileStore::Read(const std::string& kind, const std::string& key) {
   const std::string path = PathOf(key);
-  if (!engine::File::Exists(path)) {
+  std::error_code ec;
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
     ResetAsMissing();
-    return;
+    return ReadResult::Missing;
   }
   SaveFileRecord record;
   try {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes)
-      throw engine::FormatException(std::to_string(size) + " bytes, too large for a save record");
-    record = SaveFileRecord::Deserialize(engine::File::ReadAllBytes(path));
-  } catch (const engine::FormatException& e) {
+    const std::vector<uint8_t> bytes = engine::File::ReadAllBytes(path, engine::FileKind::SaveRecord);
+    if (bytes.size() > kMaxFileBytes)
+      throw engine::FormatException(std::to_string(bytes.size()) + " bytes, too large for a save record");
+    record = SaveFileRecord::Deserialize(bytes);
+  } catch (const std::exception& e) {
+    // Whatever failed (format, access, memory), the caller gets the missing-file values.
     engine::Debug::LogWarning("Save file '" + path + "' is unreadable and is read as missing (" + e.what() + ")");
     ResetAsMissing();
-    return;
+    return ReadResult::Unreadable;
   }
   switch (KindOf(kind)) {
     case Kind::Int: currentInt = record.intValue; break;
@@ -99,6 +116,7 @@ void SaveFileStore::Read(const std::string& kind, const std::string& key) {
     case Kind::Fifth: currentFifth = record.fifthValue; break;
     case Kind::None: break;
   }
+  return ReadResult::Read;
 }
 
 void SaveFileStore::SaveInt(const std::string& key, int value) {

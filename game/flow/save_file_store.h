@@ -22,13 +22,16 @@ class SaveFileStore {
   // Anything larger cannot be a record and is not read in.
   static constexpr size_t kMaxFileBytes = 256 * 1024;
 
+  enum class ReadResult { Read, Missing, Unreadable };
+
   // Writes the current value of `kind` into the key's file, replacing it whole: the old
-  // file stays until the new one is complete. I/O failures throw IOException.
+  // file stays until the new one is complete. A file that already holds exactly these
+  // bytes is left alone. I/O failures throw IOException.
   static void Write(const std::string& kind, const std::string& key);
-  // Reads the key's file into the current value of `kind`. A missing or unreadable file
-  // (the latter with a warning, left on disk) resets the integer, float, string and
-  // fourth values instead.
-  static void Read(const std::string& kind, const std::string& key);
+  // Reads the key's file into the current value of `kind`. A missing file, or one that
+  // cannot be read for any reason (with one warning, left on disk), resets the integer,
+  // float, string and fourth values instead.
+  static ReadResult Read(const std::string& kind, const std::string& key);
 
   static void SaveInt(const std::string& key, int value);
   static void SaveFloat(const std::string& key, float value);

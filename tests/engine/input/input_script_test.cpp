@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/world.h"
+#include "engine/input/input_service.h"
+#include "tests/engine/io/temp_dir.h"
 
 using namespace engine;
 
@@ -129,6 +138,91 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
       EXPECT_EQ(e.file(), "in.txt");
     }
   }
+}
+
+TEST(InputScript, AHugeTokenIsEchoedOnlyAsAShortPrefix) {
+  const std::string huge(10 << 20, 'x');
+  const std::string echoed = std::string(40, 'x') + "...";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1 key down " + huge, "in.txt:1: unknown key '" + echoed + "'"},
+      {"1 " + huge, "in.txt:1: unknown event kind '" + echoed + "'"},
+      {huge + " key down W", "in.txt:1: bad time '" + echoed + "'"},
+      {"1 key down W " + huge, "in.txt:1: unexpected '" + echoed + "' after the event"},
+      {"1 ads " + huge, "in.txt:1: unknown ads callback '" + echoed + "'"},
+  };
+  for (auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    try {
+      ParseInputScript(text, "in.txt");
+      ADD_FAILURE() << "no error";
+    } catch (const ParseError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message);
+      EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+  }
+  // Short text is quoted whole, and a cut never splits a character.
+  EXPECT_EQ(EchoInput("Wx"), "Wx");
+  EXPECT_EQ(EchoInput(std::string(43, 'a')), std::string(43, 'a'));
+  EXPECT_EQ(EchoInput(std::string(39, 'a') + "\xc3\xa9" + std::string(10, 'b')), std::string(39, 'a') + "...");
+}
+
+TEST(InputScript, OnlyARegularFileIsReadAsAScript) {
+  test::TempDir dir;
+  const std::string fifo = dir / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  // A FIFO with no writer would block a plain read for ever.
+  EXPECT_THROW(LoadInputScript(fifo), IOException);
+  EXPECT_THROW(LoadInputScript("/dev/zero"), IOException);
+  EXPECT_THROW(LoadInputScript(dir.str()), IOException);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  const std::string file = dir / "script.txt";
+  test::WriteBytes(file, "0.5 key down W\n");
+  ASSERT_EQ(LoadInputScript(file).size(), 1u);
+}
+
+// A service's own line kind, registered here as a service registers its own.
+TEST(InputScript, AServicesLineKindParsesItsWordsAndIsDeliveredAtItsTime) {
+  static std::vector<std::string> delivered;
+  static const bool registered = [] {
+    RegisterInputScriptLineKind(
+        "probe", {[](const std::vector<std::string>& words, InputEvent& e, std::string* error) {
+                    if (words.size() != 1) {
+                      *error = "expected 'probe <word>'";
+                      return false;
+                    }
+                    e.name = words[0];
+                    return true;
+                  },
+                  [](const InputEvent& e) { delivered.push_back(e.name + "@" + std::to_string(e.line)); }});
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  for (const char* taken : {"probe", "key", "click", "ads", ""})
+    EXPECT_THROW(RegisterInputScriptLineKind(taken, {}), std::logic_error) << taken;
+
+  auto events = ParseInputScript("0.5 probe \"a b\"\n1 probe c\n", "p.txt");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, InputEventKind::Service);
+  EXPECT_EQ(events[0].service, "probe");
+  EXPECT_EQ(events[0].name, "a b");
+  try {
+    ParseInputScript("1 probe", "p.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const ParseError& e) {
+    EXPECT_EQ(std::string(e.what()), "p.txt:1: expected 'probe <word>'");
+  }
+
+  delivered.clear();
+  World w(WorldOptions{0.25});
+  InputService::Current()->PlayScript(std::move(events));
+  w.Step();
+  EXPECT_TRUE(delivered.empty());
+  w.Step();
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a b@1"}));
+  w.Step(2);
+  EXPECT_EQ(delivered, (std::vector<std::string>{"a b@1", "c@2"}));
 }
 
 }  // namespace

@@ -145,4 +145,41 @@ TEST(Nrbf, WriterRefusesValuesThatDoNotFitTheirMembers) {
   for (size_t i = 0; i < bad.size(); ++i) EXPECT_THROW(WriteObject(Schema(), bad[i]), ArgumentException) << i;
 }
 
+TEST(Nrbf, ALibraryIsKnownByItsSimpleNameBeforeAnyAssemblyDetails) {
+  auto withLibrary = [](const std::string& name) {
+    std::vector<uint8_t> v = Reference();
+    v.erase(v.begin() + 22, v.begin() + 26);  // length 3 and "Lib"
+    std::vector<uint8_t> lib{static_cast<uint8_t>(name.size())};
+    lib.insert(lib.end(), name.begin(), name.end());
+    v.insert(v.begin() + 22, lib.begin(), lib.end());
+    return v;
+  };
+  ASSERT_EQ(withLibrary("Lib"), Reference());
+  for (const char* ok : {"Lib, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null", "Lib,"}) {
+    SCOPED_TRACE(ok);
+    std::vector<Value> values;
+    ASSERT_NO_THROW(values = ReadObject(withLibrary(ok), Schema()));
+    EXPECT_EQ(values[3], Value(std::string("hi")));
+  }
+  for (const char* bad : {"Lib2, Version=1.0.0.0", "lib", "Li, b", ", Lib", " Lib, Version=1.0.0.0"})
+    EXPECT_THROW(ReadObject(withLibrary(bad), Schema()), FormatException) << bad;
+  // The writer keeps writing the simple name.
+  EXPECT_EQ(WriteObject(Schema(), ReadObject(withLibrary("Lib, Version=1.0.0.0"), Schema())), Reference());
+}
+
+TEST(Nrbf, WriterRefusesStringsThatAreNotUtf8) {
+  const std::vector<std::pair<const char*, std::string>> bad = {
+      {"a lone continuation byte", "a\x80"},  {"a cut sequence", "\xe2\x82"},
+      {"an overlong form", "\xc0\xaf"},       {"a surrogate", "\xed\xa0\x80"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80"}, {"a byte never in UTF-8", "\xff"},
+  };
+  for (auto& [name, text] : bad) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(WriteObject(Schema(), {int32_t{0}, false, 0.0, text, std::monostate{}}), ArgumentException);
+    EXPECT_THROW(WriteObject(Schema(), {int32_t{0}, false, 0.0, std::monostate{}, text}), ArgumentException);
+  }
+  const std::string good = "Fran\xc3\xa7" "ais \xe6\x97\xa5 \xf0\x9f\x8e\x83";
+  EXPECT_NO_THROW(WriteObject(Schema(), {int32_t{0}, false, 0.0, good, good}));
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "engine/core/log.h"
 #include "engine/io/application.h"
 #include "engine/io/text_reader.h"
@@ -293,6 +295,25 @@ TEST_F(PlayerPrefsTest, ASecondCorruptFileDoesNotReplaceTheFirstKeptOne) {
   EXPECT_EQ(ReadBytes(prefsFile() + ".corrupt-1"), first);
   EXPECT_EQ(ReadBytes(prefsFile() + ".corrupt-2"), second);
   EXPECT_TRUE(LoggedError("prefs.txt.corrupt-2"));
+}
+
+TEST_F(PlayerPrefsTest, AFileThatIsNoRegularFileIsRefusedAtOnceAndNotSavedOver) {
+  ASSERT_EQ(::mkfifo(prefsFile().c_str(), 0600), 0);
+  // A plain read of a FIFO with no writer would never return.
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_TRUE(LoggedError("not a regular file"));
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::Save();
+  EXPECT_TRUE(fs::is_fifo(prefsFile()));
+  EXPECT_TRUE(LoggedError("not saved"));
+}
+
+TEST_F(PlayerPrefsTest, ReformatReadsAsALoadDoesAndWritesAsASaveDoes) {
+  std::string saved, error;
+  ASSERT_TRUE(PlayerPrefs::Reformat("\xEF\xBB\xBF" + kHead + "s \"b\" \"x\"\ni \"a\" 1\n", &saved, &error)) << error;
+  EXPECT_EQ(saved, kHead + "i \"a\" 1\ns \"b\" \"x\"\n");
+  EXPECT_FALSE(PlayerPrefs::Reformat(kHead + "i \"a\" 12x\n", &saved, &error));
+  EXPECT_EQ(error, "line 2: bad int value");
 }
 
 }  // namespace

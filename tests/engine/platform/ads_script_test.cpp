@@ -20,7 +20,8 @@ TEST(AdsInputScript, ReadsAdsLinesWithTheirArguments) {
       "2.5 ads OnUnityAdsFailedToLoad Interstitial_Default NO_FILL \"nothing to show\"  # a comment\n",
       "ads.txt");
   ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].kind, InputEventKind::Ads);
+  EXPECT_EQ(events[0].kind, InputEventKind::Service);
+  EXPECT_EQ(events[0].service, "ads");
   EXPECT_EQ(events[0].name, "OnInitializationComplete");
   EXPECT_TRUE(events[0].args.empty());
   EXPECT_EQ(events[1].time, 2.5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,59 @@ TEST_F(LanguageTest, TheStartRestoresTheStoredChoiceOrChoosesAndStoresTheFirstLa
     }
     for (auto& r : Log::records()) EXPECT_NE(r.type, LogType::Error) << r.text;
   }
+}
+
+TEST_F(LanguageTest, AnUnreadableFileIsKeptUnderAFreeNameOrElseNeverStoredOver) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;  // what lies where the file belongs
+    int takenAsideNames;                                 // folders under the aside names
+    std::string keptAs;                                  // "" when it cannot be kept
+  };
+  const std::vector<Case> cases = {
+      {"the first aside name is taken", [](auto& p) { test::WriteBytes(p, "not a record"); }, 1,
+       ".unreadable.1"},
+      {"a file whose read fails", [](auto& p) { fs::create_symlink("/proc/self/mem", p); }, 0, ".unreadable"},
+      {"every aside name is taken", [](auto& p) { test::WriteBytes(p, "not a record"); }, 1000, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.str());
+    fs::create_directories(dir.str());
+    Restart();
+    c.make(LanguageFile());
+    for (int n = 0; n < c.takenAsideNames; ++n)
+      fs::create_directory(LanguageFile() + ".unreadable" + (n == 0 ? "" : "." + std::to_string(n)));
+    const std::string before = c.keptAs.empty() ? test::ReadBytes(LanguageFile()) : "";
+    Ref<LanguageSelector> selector = AddSelector();
+    Ref<LocalizedCaption> a = AddCaption("A");
+    world->Step();
+
+    // The start goes on with the first language whatever the file was.
+    EXPECT_EQ(selector->languageCode, kFirst);
+    EXPECT_EQ(Shown(a), "A first");
+    if (!c.keptAs.empty()) {
+      EXPECT_TRUE(fs::exists(fs::symlink_status(LanguageFile() + c.keptAs)));
+      EXPECT_TRUE(Log::Contains(LogType::Warning, "kept as '" + LanguageFile() + c.keptAs + "'"));
+      EXPECT_EQ(Stored(), kFirst);
+      continue;
+    }
+    EXPECT_TRUE(Log::Contains(LogType::Error, "could not be kept"));
+    EXPECT_EQ(test::ReadBytes(LanguageFile()), before);
+    selector->SetSecondLanguage();  // shown, still not stored over it
+    EXPECT_EQ(Shown(a), "A second");
+    EXPECT_EQ(test::ReadBytes(LanguageFile()), before);
+  }
+}
+
+TEST_F(LanguageTest, ARecordHoldingAnEmptyStringIsAValueAndStaysInPlace) {
+  SaveFileStore::SaveString(LanguageSelector::kLanguageKey, "");
+  Ref<LanguageSelector> selector = AddSelector();
+  world->Step();
+  EXPECT_EQ(selector->languageCode, kFirst);
+  EXPECT_EQ(Stored(), kFirst);
+  EXPECT_FALSE(fs::exists(LanguageFile() + ".unreadable"));
+  for (auto& r : Log::records()) EXPECT_TRUE(r.type != LogType::Warning && r.type != LogType::Error) << r.text;
 }
 
 TEST_F(LanguageTest, OnlySetLanguageSearchesForCaptionsAndAnIndexOutsideTheTwoChangesNothingElse) {
@@ -360,6 +414,21 @@ TEST_F(MenuLanguageTest, ModeZeroLocksTheOptionOnAndOtherModesFreeIt) {
   label->forcedOn = true;
   label->UndoForcedOption();
   EXPECT_FALSE(option.isOn());
+}
+
+TEST_F(MenuLanguageTest, ModeZeroUndoesOnlyTheOptionItSwitchedOnItself) {
+  LoadMenu();
+  Toggle& option = *menu->optionToggle;
+  for (bool onBefore : {false, true}) {
+    SCOPED_TRACE(onBefore ? "the option was on" : "the option was off");
+    menu->modeDropdown->set_value(2);
+    option.set_isOn(onBefore);
+    menu->modeDropdown->set_value(0);
+    EXPECT_TRUE(option.isOn());
+    EXPECT_EQ(label->forcedOn, !onBefore);
+    label->UndoForcedOption();
+    EXPECT_EQ(option.isOn(), onBefore);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "engine/core/exceptions.h"
@@ -179,6 +182,73 @@ TEST_F(SaveFileStoreTest, AFailedWriteKeepsTheOldFile) {
   SaveFileStore::SaveInt("k", 3);
   EXPECT_EQ(SaveFileStore::LoadInt("k"), 3);
   EXPECT_FALSE(fs::exists(FileOf("k") + ".tmp"));
+}
+
+TEST_F(SaveFileStoreTest, AFileWithTheFullAssemblyNameReadsBackItsValue) {
+  // As the platform's own serialiser writes it: "Game, Version=..., Culture=..., ...".
+  test::WriteBytes(FileOf("full"), test::ReadBytes(Fixture("golden_full_library_name.dat")));
+  EXPECT_EQ(SaveFileStore::LoadString("full"), "Fran\xc3\xa7" "ais");
+  EXPECT_EQ(Warnings(), 0);
+  // Written back, it carries the simple name as every other file does.
+  SaveFileStore::SaveString("full", "es");
+  EXPECT_EQ(SaveFileStore::LoadString("full"), "es");
+  EXPECT_EQ(test::ReadBytes(FileOf("full")).find("Version="), std::string::npos);
+}
+
+TEST_F(SaveFileStoreTest, EveryReadFailureIsOneWarningAndTheMissingFileValues) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in the file's place", [](auto& p) { fs::create_directory(p); }},
+      {"a FIFO, which a plain read waits on for ever", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a device with no size and no end", [](auto& p) { fs::create_symlink("/dev/zero", p); }},
+      // Reading it from offset 0 fails with EIO, even as root: an honest read failure.
+      {"a file whose read fails", [](auto& p) { fs::create_symlink("/proc/self/mem", p); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    fs::remove(FileOf("bad"));
+    c.make(FileOf("bad"));
+    SaveFileStore::currentString = "x";
+    SaveFileStore::currentInt = 4;
+    EXPECT_EQ(SaveFileStore::Read(SaveFileStore::kIntKind, "bad"), SaveFileStore::ReadResult::Unreadable);
+    EXPECT_EQ(SaveFileStore::currentInt, 0);
+    EXPECT_EQ(SaveFileStore::currentString, "");
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(Log::Contains(LogType::Warning, FileOf("bad")));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(FileOf("bad"))));
+  }
+  EXPECT_EQ(SaveFileStore::Read(SaveFileStore::kIntKind, "none"), SaveFileStore::ReadResult::Missing);
+  SaveFileStore::SaveInt("k", 3);
+  EXPECT_EQ(SaveFileStore::Read(SaveFileStore::kIntKind, "k"), SaveFileStore::ReadResult::Read);
+}
+
+TEST_F(SaveFileStoreTest, AStringThatIsNotUtf8IsRefusedBeforeTheFileIsTouched) {
+  SaveFileStore::SaveString("s", "kept");
+  for (const char* bad : {"\xff", "caf\xe9", "\xed\xa0\x80", "\xc0\xaf"}) {
+    EXPECT_THROW(SaveFileStore::SaveString("s", bad), ArgumentException);
+    EXPECT_THROW(SaveFileStore::SaveFourth("s", SaveValue(std::string(bad))), ArgumentException);
+  }
+  EXPECT_EQ(SaveFileStore::LoadString("s"), "kept");
+  EXPECT_FALSE(fs::exists(FileOf("s") + ".tmp"));
+}
+
+TEST_F(SaveFileStoreTest, SavingTheBytesTheFileHoldsLeavesItAlone) {
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(::stat(FileOf("lang").c_str(), &st), 0);
+    return st.st_ino;
+  };
+  SaveFileStore::SaveString("lang", "en");
+  const auto first = inode();
+  SaveFileStore::SaveString("lang", "en");
+  EXPECT_EQ(inode(), first);  // a replacement would be a new file
+  SaveFileStore::SaveString("lang", "es");
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(SaveFileStore::LoadString("lang"), "es");  // same size, other bytes
 }
 
 }  // namespace
