@@ -1,17 +1,22 @@
 // Navigation per frame: one killer and 50 agents walking between random points on a
-// 100 x 100 m level with obstacles; also the bake of that level.
+// 100 x 100 m level with obstacles; also the bake of that level and of Level1.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
+#include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_settings.h"
 #include "engine/physics/collider.h"
 
@@ -55,13 +60,45 @@ Vector3 RandomPoint() {
   return Vector3::zero();
 }
 
+// A bake from scratch: what the run kept from earlier bakes is forgotten first.
 void BM_NavBake(benchmark::State& state) {
   World world;
   BuildLevel();
-  for (auto _ : state) benchmark::DoNotOptimize(NavMesh::Build());
+  for (auto _ : state) {
+    nav_detail::NavWorld::ForgetBakes();
+    benchmark::DoNotOptimize(NavMesh::Build());
+  }
   state.counters["polygons"] = NavMesh::polygonCount();
 }
 BENCHMARK(BM_NavBake)->Unit(benchmark::kMillisecond);
+
+// The repository's data folder, found upward from the benchmark's own binary.
+std::string DataRoot() {
+  std::error_code ec;
+  for (auto dir = std::filesystem::canonical("/proc/self/exe", ec).parent_path(); !dir.empty() && dir != dir.parent_path();
+       dir = dir.parent_path())
+    if (std::filesystem::is_regular_file(dir / "data" / "scenes" / "Level1.json", ec)) return (dir / "data").string();
+  return "data";
+}
+
+// Level1's geometry as its scene load bakes it: the first load (from scratch) and a
+// reload of the same level.
+void BM_NavBakeLevel1(benchmark::State& state) {
+  const bool reload = state.range(0) != 0;
+  Resources::SetRoot(DataRoot());
+  {
+    World world;
+    std::string error;
+    if (!SceneManager::LoadSceneNow("Level1", &error)) state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+      if (!reload) nav_detail::NavWorld::ForgetBakes();
+      benchmark::DoNotOptimize(NavMesh::Build());
+    }
+    state.counters["polygons"] = NavMesh::polygonCount();
+  }
+  Resources::SetRoot("data");
+}
+BENCHMARK(BM_NavBakeLevel1)->ArgName("reload")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_NavFrame51Agents(benchmark::State& state) {
   World world;

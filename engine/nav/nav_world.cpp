@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/game_object.h"
@@ -240,8 +241,7 @@ void NavWorld::Clear() {
   mesh_.reset();
   query_.reset();
   builder_.reset();
-  geometry_ = Geometry{};
-  tileTriangles_.clear();
+  bake_.reset();
   tilesX_ = tilesY_ = 0;
   dirtyTiles_.clear();
   for (auto& e : obstacles_) e.applied = false;
@@ -257,6 +257,126 @@ void NavWorld::Clear() {
   ++version_;
 }
 
+// What a bake made, kept for the run: a reload of the same geometry with the same
+// settings takes it instead of rasterising again.
+struct NavWorld::Bake {
+  Geometry geometry;
+  NavMeshBuildSettings settings;
+  size_t hash = 0;
+  BakeGrid grid;
+  int tilesX = 0, tilesY = 0;
+  int layerCount = 0;
+  std::vector<std::vector<TileLayer>> tiles;  // per tile, row by row
+};
+
+namespace {
+
+constexpr size_t kKeptBakes = 4;
+
+struct BakeStore {
+  std::vector<std::shared_ptr<const NavWorld::Bake>> kept;  // the latest last
+  int made = 0;
+};
+
+BakeStore& Bakes() {
+  static BakeStore store;
+  return store;
+}
+
+void HashBytes(size_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+
+size_t HashOf(const Geometry& g, const NavMeshBuildSettings& s) {
+  size_t h = 14695981039346656037ull;
+  HashBytes(h, g.verts.data(), g.verts.size() * sizeof(float));
+  HashBytes(h, g.tris.data(), g.tris.size() * sizeof(int));
+  HashBytes(h, g.areas.data(), g.areas.size());
+  const float fields[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.voxelSize, s.minRegionArea};
+  HashBytes(h, fields, sizeof(fields));
+  HashBytes(h, &s.tileSize, sizeof(s.tileSize));
+  return h;
+}
+
+}  // namespace
+
+int NavWorld::bakesMade() { return Bakes().made; }
+
+void NavWorld::ForgetBakes() { Bakes().kept.clear(); }
+
+std::shared_ptr<const NavWorld::Bake> NavWorld::BakeFor(Geometry geometry, const NavMeshBuildSettings& settings,
+                                                         bool* ok) {
+  *ok = true;
+  BakeStore& store = Bakes();
+  const size_t hash = HashOf(geometry, settings);
+  for (auto it = store.kept.begin(); it != store.kept.end(); ++it) {
+    const Bake& b = **it;
+    if (b.hash == hash && b.settings == settings && b.geometry.verts == geometry.verts &&
+        b.geometry.tris == geometry.tris && b.geometry.areas == geometry.areas) {
+      auto found = *it;
+      store.kept.erase(it);
+      store.kept.push_back(found);
+      return found;
+    }
+  }
+  auto bake = std::make_shared<Bake>();
+  bake->hash = hash;
+  bake->settings = settings;
+  bake->geometry = std::move(geometry);
+  const Geometry& g = bake->geometry;
+  bake->grid = TileBuilder::ChooseGrid(settings, g.bmin, g.bmax);
+  const TileBuilder builder(settings, bake->grid, g.bmin);
+  const float tile = builder.tileWorldSize();
+  bake->tilesX = std::max(1, static_cast<int>(std::ceil((g.bmax[0] - g.bmin[0]) / tile)));
+  bake->tilesY = std::max(1, static_cast<int>(std::ceil((g.bmax[2] - g.bmin[2]) / tile)));
+  const int tilesX = bake->tilesX, tilesY = bake->tilesY;
+  if (static_cast<long long>(tilesX) * tilesY > (1 << 14)) {
+    Debug::LogError("NavMesh: the level needs " + std::to_string(static_cast<long long>(tilesX) * tilesY) +
+                    " tiles, more than the mesh can address; raise tileSize in the navigation settings");
+    *ok = false;
+    return nullptr;
+  }
+  // Each triangle goes to every tile its bounds (plus the build border) overlap.
+  std::vector<std::vector<int>> tileTriangles(static_cast<size_t>(tilesX * tilesY));
+  const float border = builder.borderWorldSize();
+  for (int t = 0; t < g.triangleCount(); ++t) {
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {-lo[0], -lo[1]};
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &g.verts[static_cast<size_t>(g.tris[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)]) * 3];
+      lo[0] = std::min(lo[0], v[0]);
+      hi[0] = std::max(hi[0], v[0]);
+      lo[1] = std::min(lo[1], v[2]);
+      hi[1] = std::max(hi[1], v[2]);
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor((lo[0] - border - g.bmin[0]) / tile)), 0, tilesX - 1);
+    const int x1 = std::clamp(static_cast<int>(std::floor((hi[0] + border - g.bmin[0]) / tile)), 0, tilesX - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor((lo[1] - border - g.bmin[2]) / tile)), 0, tilesY - 1);
+    const int y1 = std::clamp(static_cast<int>(std::floor((hi[1] + border - g.bmin[2]) / tile)), 0, tilesY - 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) tileTriangles[static_cast<size_t>(y * tilesX + x)].push_back(t);
+  }
+  bake->tiles.resize(tileTriangles.size());
+  for (int y = 0; y < tilesY; ++y)
+    for (int x = 0; x < tilesX; ++x) {
+      const size_t i = static_cast<size_t>(y * tilesX + x);
+      std::string error;
+      if (!builder.BuildLayers(g, tileTriangles[i], x, y, &bake->tiles[i], &error)) {
+        Debug::LogError("NavMesh: tile " + std::to_string(x) + "," + std::to_string(y) + ": " + error);
+        *ok = false;
+      }
+      bake->layerCount += static_cast<int>(bake->tiles[i].size());
+    }
+  ++store.made;
+  // A bake that failed somewhere is used once, not kept.
+  if (*ok) {
+    store.kept.push_back(bake);
+    if (store.kept.size() > kKeptBakes) store.kept.erase(store.kept.begin());
+  }
+  return bake;
+}
+
 bool NavWorld::Build() {
   // Agents keep where they were going and find a new path on the new mesh.
   for (auto& a : agents_)
@@ -269,45 +389,30 @@ bool NavWorld::Build() {
     for (auto& area : NavigationSettings::areas()) areaCosts_.push_back(area.cost);
     filters_.clear();
   }
-  CollectGeometry(geometry_);
+  Geometry geometry;
+  CollectGeometry(geometry);
   bool ok = true;
-  if (geometry_.triangleCount() > 0) {
-    builder_ = std::make_unique<TileBuilder>(settings, geometry_.bmin);
-    const float tile = builder_->tileWorldSize();
-    tilesX_ = std::max(1, static_cast<int>(std::ceil((geometry_.bmax[0] - geometry_.bmin[0]) / tile)));
-    tilesY_ = std::max(1, static_cast<int>(std::ceil((geometry_.bmax[2] - geometry_.bmin[2]) / tile)));
-    const int tileCount = tilesX_ * tilesY_;
+  if (geometry.triangleCount() > 0) {
+    bake_ = BakeFor(std::move(geometry), settings, &ok);
+    if (!bake_) {
+      Clear();
+      return false;
+    }
+    builder_ = std::make_unique<TileBuilder>(settings, bake_->grid, bake_->geometry.bmin);
+    tilesX_ = bake_->tilesX;
+    tilesY_ = bake_->tilesY;
     int tileBits = 0;
-    while ((1 << tileBits) < tileCount) ++tileBits;
+    while ((1 << tileBits) < std::max(1, bake_->layerCount)) ++tileBits;
     if (tileBits > 14) {
-      Debug::LogError("NavMesh: the level needs " + std::to_string(tileCount) +
+      Debug::LogError("NavMesh: the level needs " + std::to_string(bake_->layerCount) +
                       " tiles, more than the mesh can address; raise tileSize in the navigation settings");
       Clear();
       return false;
     }
     const int polyBits = std::min(22 - tileBits, 16);
-    // Each triangle goes to every tile its bounds (plus the build border) overlap.
-    tileTriangles_.assign(static_cast<size_t>(tileCount), {});
-    const float border = builder_->borderWorldSize();
-    for (int t = 0; t < geometry_.triangleCount(); ++t) {
-      float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-      float hi[2] = {-lo[0], -lo[1]};
-      for (int k = 0; k < 3; ++k) {
-        const float* v = &geometry_.verts[static_cast<size_t>(geometry_.tris[static_cast<size_t>(t) * 3 + static_cast<size_t>(k)]) * 3];
-        lo[0] = std::min(lo[0], v[0]);
-        hi[0] = std::max(hi[0], v[0]);
-        lo[1] = std::min(lo[1], v[2]);
-        hi[1] = std::max(hi[1], v[2]);
-      }
-      const int x0 = std::clamp(static_cast<int>(std::floor((lo[0] - border - geometry_.bmin[0]) / tile)), 0, tilesX_ - 1);
-      const int x1 = std::clamp(static_cast<int>(std::floor((hi[0] + border - geometry_.bmin[0]) / tile)), 0, tilesX_ - 1);
-      const int y0 = std::clamp(static_cast<int>(std::floor((lo[1] - border - geometry_.bmin[2]) / tile)), 0, tilesY_ - 1);
-      const int y1 = std::clamp(static_cast<int>(std::floor((hi[1] + border - geometry_.bmin[2]) / tile)), 0, tilesY_ - 1);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) tileTriangles_[static_cast<size_t>(y * tilesX_ + x)].push_back(t);
-    }
+    const float tile = builder_->tileWorldSize();
     dtNavMeshParams params{};
-    dtVcopy(params.orig, geometry_.bmin);
+    dtVcopy(params.orig, bake_->geometry.bmin);
     params.tileWidth = tile;
     params.tileHeight = tile;
     params.maxTiles = 1 << tileBits;
@@ -335,31 +440,46 @@ bool NavWorld::Build() {
 }
 
 bool NavWorld::RebuildTile(int tx, int ty) {
-  if (!mesh_ || !builder_ || tx < 0 || ty < 0 || tx >= tilesX_ || ty >= tilesY_) return true;
-  if (dtTileRef old = mesh_->getTileRefAt(tx, ty, 0)) mesh_->removeTile(old, nullptr, nullptr);
-  float tbmin[3], tbmax[3];
-  builder_->TileBounds(tx, ty, geometry_.bmin[1], geometry_.bmax[1], tbmin, tbmax);
-  const float border = builder_->borderWorldSize() + agentRadius_;
-  std::vector<const CarveVolume*> carves;
-  for (auto& e : obstacles_)
-    if (e.applied && e.volume.bmax[0] >= tbmin[0] - border && e.volume.bmin[0] <= tbmax[0] + border &&
-        e.volume.bmax[2] >= tbmin[2] - border && e.volume.bmin[2] <= tbmax[2] + border)
-      carves.push_back(&e.volume);
-  unsigned char* data = nullptr;
-  int size = 0;
-  std::string error;
-  if (!builder_->Build(geometry_, tileTriangles_[static_cast<size_t>(ty * tilesX_ + tx)], carves, tx, ty, &data, &size,
-                       &error)) {
-    Debug::LogError("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + error);
-    return false;
+  if (!mesh_ || !builder_ || !bake_ || tx < 0 || ty < 0 || tx >= tilesX_ || ty >= tilesY_) return true;
+  const float reach = builder_->carveReach() + builder_->cellSize();
+  bool ok = true;
+  for (const TileLayer& layer : bake_->tiles[static_cast<size_t>(ty * tilesX_ + tx)]) {
+    if (dtTileRef old = mesh_->getTileRefAt(tx, ty, layer.layer)) mesh_->removeTile(old, nullptr, nullptr);
+    std::vector<const CarveVolume*> carves;
+    for (auto& e : obstacles_)
+      if (e.applied && e.volume.bmax[0] >= layer.bmin[0] - reach && e.volume.bmin[0] <= layer.bmax[0] + reach &&
+          e.volume.bmax[2] >= layer.bmin[2] - reach && e.volume.bmin[2] <= layer.bmax[2] + reach &&
+          e.volume.ymax >= layer.bmin[1] && e.volume.ymin <= layer.bmax[1])
+        carves.push_back(&e.volume);
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (carves.empty()) {
+      // The mesh links its tiles inside their data: every mesh gets its own copy.
+      if (layer.tile.empty()) continue;
+      size = static_cast<int>(layer.tile.size());
+      data = static_cast<unsigned char*>(dtAlloc(layer.tile.size(), DT_ALLOC_PERM));
+      if (!data) {
+        Debug::LogError("NavMesh: out of memory for a tile");
+        ok = false;
+        continue;
+      }
+      std::memcpy(data, layer.tile.data(), layer.tile.size());
+    } else {
+      std::string error;
+      if (!builder_->BuildCarved(layer, carves, &data, &size, &error)) {
+        Debug::LogError("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(ty) + ": " + error);
+        ok = false;
+        continue;
+      }
+      if (!data) continue;
+    }
+    if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      Debug::LogError("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(ty) + " could not be added");
+      ok = false;
+    }
   }
-  if (!data) return true;
-  if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    Debug::LogError("NavMesh: tile " + std::to_string(tx) + "," + std::to_string(ty) + " could not be added");
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 int NavWorld::polygonCount() const {
@@ -450,13 +570,14 @@ CarveVolume NavWorld::VolumeOf(const NavMeshObstacle& o) const {
 }
 
 void NavWorld::MarkDirty(const CarveVolume& v) {
-  if (!builder_ || v.outline.empty()) return;
+  if (!builder_ || !bake_ || v.outline.empty()) return;
   const float tile = builder_->tileWorldSize();
-  const float reach = builder_->borderWorldSize() + agentRadius_;
-  const int x0 = static_cast<int>(std::floor((v.bmin[0] - reach - geometry_.bmin[0]) / tile));
-  const int x1 = static_cast<int>(std::floor((v.bmax[0] + reach - geometry_.bmin[0]) / tile));
-  const int y0 = static_cast<int>(std::floor((v.bmin[2] - reach - geometry_.bmin[2]) / tile));
-  const int y1 = static_cast<int>(std::floor((v.bmax[2] + reach - geometry_.bmin[2]) / tile));
+  const float reach = builder_->carveReach() + builder_->cellSize();
+  const float* origin = bake_->geometry.bmin;
+  const int x0 = static_cast<int>(std::floor((v.bmin[0] - reach - origin[0]) / tile));
+  const int x1 = static_cast<int>(std::floor((v.bmax[0] + reach - origin[0]) / tile));
+  const int y0 = static_cast<int>(std::floor((v.bmin[2] - reach - origin[2]) / tile));
+  const int y1 = static_cast<int>(std::floor((v.bmax[2] + reach - origin[2]) / tile));
   for (int y = std::max(0, y0); y <= std::min(tilesY_ - 1, y1); ++y)
     for (int x = std::max(0, x0); x <= std::min(tilesX_ - 1, x1); ++x) dirtyTiles_.insert({x, y});
 }

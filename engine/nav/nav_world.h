@@ -69,6 +69,11 @@ class NavWorld final : public EngineService {
   bool DestinationReachable(const NavMeshAgent& agent, const Vector3& target);
   std::vector<Vector3> Corners(const NavMeshAgent& agent);
 
+  // Bakes made in this run, and forgetting them (for measuring a bake from scratch).
+  struct Bake;
+  static int bakesMade();
+  static void ForgetBakes();
+
   void AddObstacle(NavMeshObstacle& obstacle);
   void RemoveObstacle(NavMeshObstacle& obstacle);
 
@@ -102,6 +107,7 @@ class NavWorld final : public EngineService {
   };
 
   void CollectGeometry(Geometry& g) const;
+  static std::shared_ptr<const Bake> BakeFor(Geometry geometry, const NavMeshBuildSettings& settings, bool* ok);
   CarveVolume VolumeOf(const NavMeshObstacle& o) const;
   void MarkDirty(const CarveVolume& v);
   void UpdateObstacles();
@@ -117,9 +123,8 @@ class NavWorld final : public EngineService {
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<TileBuilder> builder_;
-  Geometry geometry_;
+  std::shared_ptr<const Bake> bake_;
   int tilesX_ = 0, tilesY_ = 0;
-  std::vector<std::vector<int>> tileTriangles_;
   std::set<std::pair<int, int>> dirtyTiles_;
   std::vector<Ref<NavMeshAgent>> agents_;
   std::vector<ObstacleEntry> obstacles_;

@@ -26,6 +26,8 @@ struct NavMeshBuildSettings {
   float voxelSize = 0.5f / 3.0f;
   int tileSize = 64;          // voxels per tile side
   float minRegionArea = 2.0f;  // square metres; smaller islands are dropped
+
+  bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 struct NavMeshArea {

@@ -16,9 +16,11 @@
 #include "engine/data/scene_manager.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_mesh_modifier.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/navigation_settings.h"
+#include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
 
 namespace {
@@ -365,6 +367,121 @@ TEST_F(NavTest, AgentsKeepApart) {
   ASSERT_TRUE(b->SetDestination(Vector3(0, 0, 0)));
   world.Step(300);
   EXPECT_GE(FlatDistance(a->transform()->position(), b->transform()->position()), 0.99f);
+}
+
+TEST_F(NavTest, ABakeIsReusedOnlyForTheSameGeometryAndSettings) {
+  AddWall();
+  using nav_detail::NavWorld;
+  NavMeshPath path;
+  auto pathLength = [&] {
+    EXPECT_TRUE(NavMesh::CalculatePath(Vector3(-5, 0, 0), Vector3(5, 0, 0), NavMesh::AllAreas, path));
+    return path.length();
+  };
+  ASSERT_TRUE(NavMesh::Build());
+  const float around = pathLength();
+  const int made = NavWorld::bakesMade();
+  ASSERT_TRUE(NavMesh::Build());  // the same level again
+  EXPECT_EQ(NavWorld::bakesMade(), made);
+  EXPECT_GT(NavMesh::polygonCount(), 0);
+  EXPECT_FLOAT_EQ(pathLength(), around);
+
+  // The wall moved aside: a new bake, and the way is straight.
+  wall->transform()->set_position(Vector3(0, 1, 9));
+  ASSERT_TRUE(NavMesh::Build());
+  EXPECT_EQ(NavWorld::bakesMade(), made + 1);
+  EXPECT_NEAR(pathLength(), 10.0f, 0.05f);
+
+  // Back where it was: the first bake again.
+  wall->transform()->set_position(Vector3(0, 1, 0));
+  ASSERT_TRUE(NavMesh::Build());
+  EXPECT_EQ(NavWorld::bakesMade(), made + 1);
+  EXPECT_FLOAT_EQ(pathLength(), around);
+
+  // Another agent radius is another bake: the wall pushes samples out by the new radius.
+  NavMeshBuildSettings wide;
+  wide.agentRadius = 1.0f;
+  NavigationSettings::Set(wide, {});
+  ASSERT_TRUE(NavMesh::Build());
+  EXPECT_EQ(NavWorld::bakesMade(), made + 2);
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(0.5f, 0, 0), hit, 3.0f, NavMesh::AllAreas));
+  EXPECT_NEAR(std::fabs(hit.position().x), 1.2f, 0.2f);
+}
+
+TEST_F(NavTest, CarvingKeepsTheAgentRadiusOffTheObstacleAndFollowsItWhenMoving) {
+  ASSERT_TRUE(NavMesh::Build());
+  auto box = GameObject::Create("Crate");
+  box->transform()->set_position(Vector3(3, 0.5f, 0));
+  auto obstacle = box->AddComponent<NavMeshObstacle>();
+  obstacle->set_size(Vector3(1, 1, 1));
+  obstacle->set_carving(true);
+  obstacle->set_carveOnlyStationary(false);
+  world.Step();
+  // The nearest mesh to the crate's centre is its half side plus the radius away.
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(3, 0, 0), hit, 3.0f, NavMesh::AllAreas));
+  EXPECT_NEAR(FlatDistance(hit.position(), Vector3(3, 0, 0)), 0.5f + 0.5f, 0.2f);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(3.8f, 0, 0), hit, 0.1f, NavMesh::AllAreas));
+
+  // Moved each frame (not only when still), it is cut out where it is and lifted where it was.
+  for (float x = 3.0f; x >= -3.0f; x -= 0.5f) {
+    SCOPED_TRACE(x);
+    box->transform()->set_position(Vector3(x, 0.5f, 0));
+    world.Step();
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(x, 0, 0), hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition(Vector3(x + 2.5f, 0, 0), hit, 0.1f, NavMesh::AllAreas));
+  }
+  // Only the floor in its heights is cut: a crate hung above head height cuts nothing.
+  box->transform()->set_position(Vector3(0, 3.5f, 0));
+  world.Step();
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.1f, NavMesh::AllAreas));
+}
+
+TEST_F(NavTest, SmallIslandsAreDropped) {
+  // Platforms out of reach: eroded by the radius, 2.2 m leaves 1.44 m² (under the 2 m²
+  // minimum), 3 m leaves 4 m².
+  StaticBox("Small", Vector3(-5, 0.5f, -5), Vector3(2.2f, 1, 2.2f));
+  StaticBox("Large", Vector3(5, 0.5f, 5), Vector3(3, 1, 3));
+  ASSERT_TRUE(NavMesh::Build());
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(-5, 1, -5), hit, 0.3f, NavMesh::AllAreas));
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(5, 1, 5), hit, 0.3f, NavMesh::AllAreas));
+  EXPECT_NEAR(hit.position().y, 1.0f, 0.15f);
+}
+
+TEST(NavBakeGrid, CellAndTileFollowTheLevelsExtent) {
+  struct Case {
+    const char* name;
+    float extent, radius, voxel;
+    int tileSize;
+    float cell;  // expected
+  };
+  const std::vector<Case> cases = {
+      {"small level keeps the voxel", 20.0f, 0.5f, 0.5f / 3.0f, 64, 0.5f / 3.0f},
+      {"large level: half the radius", 100.0f, 0.5f, 0.5f / 3.0f, 64, 0.25f},
+      {"huge level: never past half the radius", 2000.0f, 0.5f, 0.5f / 3.0f, 64, 0.25f},
+      {"fine voxel coarsens to a whole fraction of the radius", 20.0f, 0.5f, 0.05f, 64, 0.5f / 3.0f},
+      {"voxel already coarse is kept", 100.0f, 0.5f, 0.4f, 64, 0.4f},
+      {"large tile setting is capped by the layer size", 300.0f, 0.5f, 0.25f, 1024, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshBuildSettings s;
+    s.agentRadius = c.radius;
+    s.voxelSize = c.voxel;
+    s.tileSize = c.tileSize;
+    const float bmin[3] = {-c.extent * 0.5f, 0, -10}, bmax[3] = {c.extent * 0.5f, 3, 10};
+    const nav_detail::BakeGrid g = nav_detail::TileBuilder::ChooseGrid(s, bmin, bmax);
+    EXPECT_NEAR(g.cellSize, c.cell, 1e-4f);
+    EXPECT_LE(g.tileCells, std::min(c.tileSize, 252));
+    // The tiles cover the level with less than a tile to spare.
+    const float tile = static_cast<float>(g.tileCells) * g.cellSize;
+    const int tiles = static_cast<int>(std::ceil(c.extent / tile));
+    EXPECT_LT(static_cast<float>(tiles) * tile - c.extent, tile);
+    if (c.extent / g.cellSize < static_cast<float>(std::min(c.tileSize, 252))) {
+      EXPECT_EQ(tiles, 1);
+    }
+  }
 }
 
 TEST(NavSceneLoad, SceneLoadBakesAndPlacesAgents) {
