@@ -113,7 +113,8 @@ class ChatHistoryFile : public engine::MonoBehaviour {
   // The header alone becomes the whole file.
   void Clear();
 
-  // The log's folder root: the data path without "<product><suffix>".
+  // The log's folder root: the data path without its last folder when that is named
+  // "<product><suffix>", so the folder that holds the data folder, with its separator.
   static std::string LogRoot();
   // The eleven parts of one record, values escaped.
   static std::string FormatRecord(const ChatLogRecord& record);
@@ -128,6 +129,8 @@ class ChatHistoryFile : public engine::MonoBehaviour {
   // Whether the file at `path` ends in escaped values; learnt when it is made, read or
   // first appended to.
   FileMode mode_ = FileMode::Unknown;
+  // Whether that file is UTF-8; a UTF-16 one is rewritten as UTF-8 by its first append.
+  bool utf8_ = true;
 };
 
 }  // namespace game
