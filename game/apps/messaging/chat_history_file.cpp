@@ -186,6 +186,16 @@ void ChatLogReader::Finish() {
   seen_ = 0;
 }
 
+engine::TextEncoding ChatLogReader::ReadFile(std::vector<uint8_t> bytes,
+                                             const std::function<void(ChatLogLine)>& onLine) {
+  if (std::optional<std::string> bad = EncodingDamage(bytes)) NoteDamage(*bad);
+  engine::TextReader text(bytes);
+  bytes = {};  // the decoded copy is all the lines need
+  while (std::optional<std::string> line = text.ReadLine()) onLine(ReadLine(*line));
+  Finish();
+  return text.currentEncoding();
+}
+
 // ---- file -----------------------------------------------------------------------------
 
 std::string ChatHistoryFile::Escape(std::string_view value) {
@@ -252,6 +262,15 @@ std::string ChatHistoryFile::FormatRecord(const ChatLogRecord& r) {
   return out;
 }
 
+std::string ChatHistoryFile::AsUtf8(std::span<const uint8_t> bytes, engine::TextEncoding* encoding) {
+  engine::TextReader reader(bytes);
+  if (encoding) *encoding = reader.currentEncoding();
+  std::string text = reader.ReadToEnd();
+  // A text that itself begins with U+FEFF keeps it: a reader takes the first as the mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.insert(0, "\xEF\xBB\xBF");
+  return text;
+}
+
 std::string ChatHistoryFile::LogRoot() {
   // Only the data folder itself is cut: the same text elsewhere in the path (a parent
   // folder named like it, say) must not move the log out of the folders it names.
@@ -307,15 +326,8 @@ void ChatHistoryFile::LoadAndReplay() {
   }
 
   ChatLogReader reader;
-  if (std::optional<std::string> bad = EncodingDamage(bytes)) reader.NoteDamage(*bad);
-  engine::TextReader text(bytes);
-  utf8_ = text.currentEncoding() == engine::TextEncoding::UTF8;
-  bytes.clear();
-  bytes.shrink_to_fit();
-
   const std::string textKind = kTextKind, sent = kSentWord, received = kReceivedWord;
-  while (std::optional<std::string> line = text.ReadLine()) {
-    const ChatLogLine kind = reader.ReadLine(*line);
+  const engine::TextEncoding encoding = reader.ReadFile(std::move(bytes), [&](ChatLogLine kind) {
     const ChatLogRecord& r = reader.current();
     switch (kind) {
       case ChatLogLine::Conversation: readConversation = r.conversation; break;
@@ -335,8 +347,8 @@ void ChatHistoryFile::LoadAndReplay() {
       case ChatLogLine::Header:
       case ChatLogLine::Skipped: break;
     }
-  }
-  reader.Finish();
+  });
+  utf8_ = encoding == engine::TextEncoding::UTF8;
   mode_ = reader.escaped() ? FileMode::Escaped : FileMode::Raw;
 
   if (reader.damageCount() > 0) {
@@ -369,9 +381,9 @@ void ChatHistoryFile::Append(const std::string& conversation, const std::string&
       utf8_ = true;
     } else if (mode_ == FileMode::Unknown || !utf8_) {
       const std::vector<uint8_t> bytes = File::ReadAllBytes(path, engine::FileKind::ChatLog);
-      engine::TextReader reader(bytes);
-      utf8_ = reader.currentEncoding() == engine::TextEncoding::UTF8;
-      std::string text = reader.ReadToEnd();
+      engine::TextEncoding encoding = engine::TextEncoding::UTF8;
+      std::string text = AsUtf8(bytes, &encoding);
+      utf8_ = encoding == engine::TextEncoding::UTF8;
       mode_ = HasHeaderLine(text) ? FileMode::Escaped : FileMode::Raw;
       if (!utf8_) {
         // UTF-8 appended to a UTF-16 file would make the whole file unreadable; it is
