@@ -93,11 +93,10 @@ void BM_ReadChatLogFile(benchmark::State& state) {
   const std::string path = LogPathIn(Folder());
   size_t complete = 0;
   for (auto _ : state) {
-    engine::TextReader text(engine::File::ReadAllBytes(path));
     ChatLogReader reader;
-    while (std::optional<std::string> line = text.ReadLine())
-      if (reader.ReadLine(*line) == ChatLogLine::Time && reader.recordComplete()) ++complete;
-    reader.Finish();
+    reader.ReadFile(engine::File::ReadAllBytes(path, engine::FileKind::ChatLog), [&](ChatLogLine kind) {
+      if (kind == ChatLogLine::Time && reader.recordComplete()) ++complete;
+    });
     benchmark::DoNotOptimize(complete);
   }
   PerRecord(state);

@@ -11,6 +11,7 @@ PACKAGES=(
   libbullet-dev
   librecast-dev
   libsndfile1-dev portaudio19-dev
+  libicu-dev
 )
 
 missing=()

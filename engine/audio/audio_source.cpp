@@ -72,6 +72,14 @@ bool AudioSource::isPlaying() const { return !paused_ && (main_.has_value() || !
 
 float AudioSource::time() const { return main_ ? static_cast<float>(main_->position) : 0.0f; }
 
+int AudioSource::timeSamples() const {
+  if (!main_ || !main_->clip) return 0;
+  // The position is a sum of frame times: a sample it reaches must not be lost to the
+  // rounding of that sum, nor to a float's few digits.
+  const double at = std::floor(main_->position * main_->clip->frequency() + 1e-6);
+  return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(main_->clip->samples() - 1)));
+}
+
 bool AudioSource::CanPlay() const {
   if (!isActiveAndEnabled()) {
     Debug::LogWarning("Can not play a disabled audio source", this);

@@ -53,6 +53,8 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   // Position in the clip, seconds.
   float time() const;
+  // Position in the clip, in samples of the clip that is sounding.
+  int timeSamples() const;
 
   // Restarts the clip from the beginning, cutting the sound it was playing; a paused
   // source that still has the clip it was paused on resumes instead, as the engine does.

@@ -1,7 +1,12 @@
 #include "game/flow/name_entry_list.h"
 
+#include <unicode/uchar.h>
+
+#include <string_view>
+
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/io/text_reader.h"
 #include "game/flow/main_menu.h"
 
 namespace game {
@@ -11,61 +16,22 @@ namespace {
 [[maybe_unused]] const bool kReset =
     (engine::World::RegisterStaticReset([] { NameEntryList::instance = nullptr; }), true);
 
-// Decodes one UTF-8 character; a malformed byte stands for itself, so odd input still
-// compares byte for byte.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](size_t k) {
-    return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-  };
-  auto bits = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-  if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-    char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | bits(1);
-    i += 2;
-    return c;
-  }
-  if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-    char32_t c = (static_cast<char32_t>(b0 & 0x0F) << 12) | (bits(1) << 6) | bits(2);
-    i += 3;
-    return c;
-  }
-  if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-    char32_t c = (static_cast<char32_t>(b0 & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-    i += 4;
-    return c;
-  }
-  ++i;
-  return b0 < 0x80 ? b0 : 0x110000 + b0;  // outside Unicode: never equals a real character
-}
-
-char32_t SimpleUpper(char32_t c) {
-  if (c >= U'a' && c <= U'z') return c - 0x20;
-  if (c < 0xB5) return c;
-  if (c == 0xB5) return 0x39C;  // micro sign -> Greek capital mu
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-  if (c == 0xFF) return 0x178;
-  if (c >= 0x100 && c <= 0x17F) {
-    if (c == 0x131) return U'I';
-    if (c == 0x17F) return U'S';
-    const bool oddLower = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (oddLower && (c & 1)) return c - 1;
-    if (evenLower && !(c & 1)) return c - 1;
-    return c;
-  }
-  if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return c - 0x20;
-  if (c == 0x3C2) return 0x3A3;  // final sigma
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-  if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-  return c;
-}
-
 }  // namespace
 
 bool EqualsOrdinalIgnoreCase(const std::string& a, const std::string& b) {
   size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size())
-    if (SimpleUpper(NextCodePoint(a, i)) != SimpleUpper(NextCodePoint(b, j))) return false;
+  while (i < a.size() && j < b.size()) {
+    const engine::Utf8Step x = engine::DecodeUtf8(a, i), y = engine::DecodeUtf8(b, j);
+    if (x.valid != y.valid) return false;
+    if (x.valid) {
+      if (u_toupper(static_cast<UChar32>(x.codePoint)) != u_toupper(static_cast<UChar32>(y.codePoint)))
+        return false;
+    } else if (std::string_view(a).substr(i, x.length) != std::string_view(b).substr(j, y.length)) {
+      return false;  // malformed bytes match only the same bytes
+    }
+    i += x.length;
+    j += y.length;
+  }
   return i == a.size() && j == b.size();
 }
 

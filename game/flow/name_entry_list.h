@@ -45,8 +45,8 @@ class NameEntryList : public engine::MonoBehaviour {
 };
 
 // Ordinal comparison ignoring case, as the runtime's OrdinalIgnoreCase: each character's
-// simple upper-case mapping is compared (ASCII, Latin-1, Latin Extended-A, Greek and
-// Cyrillic letters; other characters compare as they are).
+// simple (one-to-one) Unicode upper-case mapping is compared, so "ß" does not match "SS".
+// Malformed UTF-8 matches only the same bytes.
 bool EqualsOrdinalIgnoreCase(const std::string& a, const std::string& b);
 
 }  // namespace game

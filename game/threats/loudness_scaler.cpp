@@ -19,9 +19,7 @@ Vector3 ScaleForLoudness(float l, float threshold, const Vector3& minimum, const
 }
 
 void LoudnessScaler::Update() {
-  Ref<AudioClip> clip = audioSource->clip();
-  const int position = clip ? static_cast<int>(audioSource->time() * static_cast<float>(clip->frequency())) : 0;
-  const float l = recorder->Loudness(position, clip);
+  const float l = recorder->Loudness(audioSource->timeSamples(), audioSource->clip());
   Debug::Log("Playback loudness: " + std::to_string(l));
   transform()->set_localScale(ScaleForLoudness(l, threshold, minimumScale, maximumScale));
 }

@@ -59,7 +59,9 @@ float MicrophoneInput::Loudness(int position, const Ref<AudioClip>& source) cons
   if (!source || windowLength <= 0) return 0.0f;
   const int start = position - windowLength;
   if (start < 0) return 0.0f;
-  std::vector<float> buffer(static_cast<size_t>(windowLength) * static_cast<size_t>(source->channels()));
+  // windowLength values, whatever the channel count: the sum is what the detector's
+  // thresholds were tuned on.
+  std::vector<float> buffer(static_cast<size_t>(windowLength));
   source->GetData(buffer, start);
   float sum = 0.0f;
   for (float v : buffer) sum += std::fabs(v);

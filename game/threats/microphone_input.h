@@ -34,8 +34,9 @@ class MicrophoneInput : public engine::MonoBehaviour {
   // index error.
   void StartDevice(int deviceIndex);
   void OnDeviceChosen(int index);
-  // Sum of |sample| over the windowLength samples before position; 0 until a whole
-  // window lies before it (so also just after each wrap) and for no clip.
+  // Sum of |value| over windowLength values read from sample position - windowLength on
+  // (interleaved, so a stereo clip gives half as many samples); 0 until a whole window
+  // lies before the position (so also just after each wrap) and for no clip.
   float Loudness(int position, const engine::Ref<engine::AudioClip>& source) const;
   float CurrentLoudness() const;
 

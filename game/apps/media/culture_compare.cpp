@@ -1,30 +1,42 @@
 #include "game/apps/media/culture_compare.h"
 
-#include <algorithm>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+
+#include <memory>
 
 namespace game {
 
 namespace {
-unsigned char Fold(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+
+// Made once; comparing through a const collator is safe from any thread.
+const icu::Collator* RootCollator() {
+  static const std::unique_ptr<icu::Collator> collator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> c(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? std::move(c) : nullptr;
+  }();
+  return collator.get();
 }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Only if ICU has no collation data at all: byte order keeps the sort well defined.
+int ByteCompare(std::string_view a, std::string_view b) {
+  const int r = a.compare(b);
+  return (r > 0) - (r < 0);
+}
+
 }  // namespace
 
 int CultureCompare(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char x = Fold(a[i]), y = Fold(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  // Same letters: the first difference in case decides, lower case first.
-  for (size_t i = 0; i < n; ++i) {
-    if (a[i] == b[i]) continue;
-    return IsUpper(a[i]) ? 1 : -1;
-  }
-  return 0;
+  const icu::Collator* collator = RootCollator();
+  if (!collator) return ByteCompare(a, b);
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult r = collator->compareUTF8(
+      icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  if (U_FAILURE(status)) return ByteCompare(a, b);
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
 }  // namespace game

@@ -53,12 +53,39 @@ bool IsBlank(std::string_view line) {
 // The header and any other line starting with '#' are notes, not records.
 bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
 
-// Byte offset of the first invalid UTF-8 sequence, if any. UTF-16 files (with their mark)
-// are decoded by the reader and not checked here.
-std::optional<size_t> FirstInvalidUtf8(const std::vector<uint8_t>& bytes) {
-  std::string_view s(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (s.size() >= 2 && ((s[0] == '\xFF' && s[1] == '\xFE') || (s[0] == '\xFE' && s[1] == '\xFF')))
+bool StartsUtf16(const std::vector<uint8_t>& b) {
+  return b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+}
+
+// Byte offset of the first unpaired surrogate or odd trailing byte of a UTF-16 file that
+// starts with its mark.
+std::optional<size_t> FirstInvalidUtf16(const std::vector<uint8_t>& b) {
+  const bool little = b[0] == 0xFF;
+  auto unit = [&](size_t i) -> unsigned {
+    return little ? b[i] | (unsigned(b[i + 1]) << 8) : (unsigned(b[i]) << 8) | b[i + 1];
+  };
+  size_t i = 2;
+  for (; i + 1 < b.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return i;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= b.size()) return i;
+      const unsigned low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return i;
+      i += 2;
+    }
+  }
+  if (i < b.size()) return i;
+  return std::nullopt;
+}
+
+// What is wrong with the file's encoding (its mark decides which), or nothing.
+std::optional<std::string> EncodingDamage(const std::vector<uint8_t>& bytes) {
+  if (StartsUtf16(bytes)) {
+    if (auto bad = FirstInvalidUtf16(bytes)) return "invalid UTF-16 at byte " + std::to_string(*bad);
     return std::nullopt;
+  }
+  std::string_view s(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   size_t i = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (i < s.size()) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {  // most of a log is ASCII
@@ -66,10 +93,17 @@ std::optional<size_t> FirstInvalidUtf8(const std::vector<uint8_t>& bytes) {
       continue;
     }
     engine::Utf8Step step = engine::DecodeUtf8(s, i);
-    if (!step.valid) return i;
+    if (!step.valid) return "invalid UTF-8 at byte " + std::to_string(i);
     i += step.length;
   }
   return std::nullopt;
+}
+
+bool HasHeaderLine(std::string_view text) {
+  engine::TextReader reader = engine::TextReader::FromText(text);
+  while (std::optional<std::string> line = reader.ReadLine())
+    if (*line == ChatHistoryFile::kHeader) return true;
+  return false;
 }
 
 std::string FileError(const std::string& path, const std::exception& e) {
@@ -152,6 +186,16 @@ void ChatLogReader::Finish() {
   seen_ = 0;
 }
 
+engine::TextEncoding ChatLogReader::ReadFile(std::vector<uint8_t> bytes,
+                                             const std::function<void(ChatLogLine)>& onLine) {
+  if (std::optional<std::string> bad = EncodingDamage(bytes)) NoteDamage(*bad);
+  engine::TextReader text(bytes);
+  bytes = {};  // the decoded copy is all the lines need
+  while (std::optional<std::string> line = text.ReadLine()) onLine(ReadLine(*line));
+  Finish();
+  return text.currentEncoding();
+}
+
 // ---- file -----------------------------------------------------------------------------
 
 std::string ChatHistoryFile::Escape(std::string_view value) {
@@ -218,9 +262,23 @@ std::string ChatHistoryFile::FormatRecord(const ChatLogRecord& r) {
   return out;
 }
 
+std::string ChatHistoryFile::AsUtf8(std::span<const uint8_t> bytes, engine::TextEncoding* encoding) {
+  engine::TextReader reader(bytes);
+  if (encoding) *encoding = reader.currentEncoding();
+  std::string text = reader.ReadToEnd();
+  // A text that itself begins with U+FEFF keeps it: a reader takes the first as the mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.insert(0, "\xEF\xBB\xBF");
+  return text;
+}
+
 std::string ChatHistoryFile::LogRoot() {
+  // Only the data folder itself is cut: the same text elsewhere in the path (a parent
+  // folder named like it, say) must not move the log out of the folders it names.
   std::string root = engine::Application::dataPath();
-  RemoveAll(root, engine::Application::productName() + kDataFolderSuffix);
+  const std::string dataFolder = engine::Application::productName() + kDataFolderSuffix;
+  const size_t cut = root.size() >= dataFolder.size() ? root.size() - dataFolder.size() : std::string::npos;
+  if (cut != std::string::npos && root.ends_with(dataFolder) && (cut == 0 || root[cut - 1] == '/'))
+    root.erase(cut);
   return root;
 }
 
@@ -237,6 +295,7 @@ void ChatHistoryFile::EnsureFile() {
   if (!folder.empty()) Directory::CreateDirectory(folder);
   File::WriteAllText(path, std::string(kHeader) + "\n");
   mode_ = FileMode::Escaped;
+  utf8_ = true;
 }
 
 void ChatHistoryFile::LoadAndReplay() {
@@ -255,7 +314,7 @@ void ChatHistoryFile::LoadAndReplay() {
   screen.set_enabled(false);
   if (readable) {
     try {
-      bytes = File::ReadAllBytes(path);
+      bytes = File::ReadAllBytes(path, engine::FileKind::ChatLog);
     } catch (const IOException& e) {
       Debug::LogError(FileError(path, e) + "; nothing replayed.", this);
       readable = false;
@@ -267,15 +326,8 @@ void ChatHistoryFile::LoadAndReplay() {
   }
 
   ChatLogReader reader;
-  if (auto bad = FirstInvalidUtf8(bytes))
-    reader.NoteDamage("invalid UTF-8 at byte " + std::to_string(*bad));
-  engine::TextReader text(bytes);
-  bytes.clear();
-  bytes.shrink_to_fit();
-
   const std::string textKind = kTextKind, sent = kSentWord, received = kReceivedWord;
-  while (std::optional<std::string> line = text.ReadLine()) {
-    const ChatLogLine kind = reader.ReadLine(*line);
+  const engine::TextEncoding encoding = reader.ReadFile(std::move(bytes), [&](ChatLogLine kind) {
     const ChatLogRecord& r = reader.current();
     switch (kind) {
       case ChatLogLine::Conversation: readConversation = r.conversation; break;
@@ -295,8 +347,8 @@ void ChatHistoryFile::LoadAndReplay() {
       case ChatLogLine::Header:
       case ChatLogLine::Skipped: break;
     }
-  }
-  reader.Finish();
+  });
+  utf8_ = encoding == engine::TextEncoding::UTF8;
   mode_ = reader.escaped() ? FileMode::Escaped : FileMode::Raw;
 
   if (reader.damageCount() > 0) {
@@ -319,15 +371,31 @@ void ChatHistoryFile::Append(const std::string& conversation, const std::string&
   // A failing log loses this record only; the send that logs it goes on.
   try {
     std::string out;
+    // The whole file again, as UTF-8, when this append must rewrite it.
+    std::optional<std::string> rewrite;
     if (!File::Exists(path)) {
       const std::string folder = Path::GetDirectoryName(path);
       if (!folder.empty()) Directory::CreateDirectory(folder);
       out = std::string(kHeader) + "\n";
       mode_ = FileMode::Escaped;
-    } else if (mode_ == FileMode::Unknown) {
-      mode_ = FileMode::Raw;
-      for (const std::string& line : File::ReadAllLines(path))
-        if (line == kHeader) mode_ = FileMode::Escaped;
+      utf8_ = true;
+    } else if (mode_ == FileMode::Unknown || !utf8_) {
+      const std::vector<uint8_t> bytes = File::ReadAllBytes(path, engine::FileKind::ChatLog);
+      engine::TextEncoding encoding = engine::TextEncoding::UTF8;
+      std::string text = AsUtf8(bytes, &encoding);
+      utf8_ = encoding == engine::TextEncoding::UTF8;
+      mode_ = HasHeaderLine(text) ? FileMode::Escaped : FileMode::Raw;
+      if (!utf8_) {
+        // UTF-8 appended to a UTF-16 file would make the whole file unreadable; it is
+        // rewritten once as UTF-8, unless that would change what it holds.
+        if (std::optional<std::string> bad = EncodingDamage(bytes)) {
+          Debug::LogError("Chat log '" + path + "' is UTF-16 with " + *bad +
+                              "; it is left as it is and the message is not logged.",
+                          this);
+          return;
+        }
+        rewrite = std::move(text);
+      }
     }
     if (mode_ == FileMode::Raw) {
       // An older file without escaping: the header line switches the reader to escaped
@@ -337,7 +405,13 @@ void ChatHistoryFile::Append(const std::string& conversation, const std::string&
       mode_ = FileMode::Escaped;
     }
     out += FormatRecord({conversation, kind, sender, message, time});
-    File::AppendAllText(path, out);
+    if (rewrite) {
+      *rewrite += out;
+      File::ReplaceAtomically(path, rewrite->data(), rewrite->size());
+      utf8_ = true;
+    } else {
+      File::AppendAllText(path, out);
+    }
   } catch (const IOException& e) {
     Debug::LogError(FileError(path, e) + "; the message is not logged.", this);
   }
@@ -354,6 +428,7 @@ void ChatHistoryFile::Clear() {
     const std::string header = std::string(kHeader) + "\n";
     File::ReplaceAtomically(path, header.data(), header.size());
     mode_ = FileMode::Escaped;
+    utf8_ = true;
   } catch (const IOException& e) {
     Debug::LogError(FileError(path, e) + "; the log is not cleared.", this);
   }

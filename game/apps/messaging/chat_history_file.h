@@ -7,12 +7,16 @@
 // record or forge another one. A file is read escaped from the line that equals the
 // header on; files written before escaping existed carry no such line and are read raw.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/data/declare.h"
+#include "engine/io/text_reader.h"
 
 namespace game {
 
@@ -43,6 +47,9 @@ class ChatLogReader {
   void Finish();
   // Marks damage found outside the line reader (bad UTF-8 in the file).
   void NoteDamage(const std::string& what);
+  // A whole file: its encoding checked (bad UTF-8 or UTF-16 is damage), decoded by its
+  // byte-order mark, every line read and handed on, then Finish. Returns the encoding.
+  engine::TextEncoding ReadFile(std::vector<uint8_t> bytes, const std::function<void(ChatLogLine)>& onLine);
 
   const ChatLogRecord& current() const { return current_; }
   bool escaped() const { return escaped_; }
@@ -113,8 +120,12 @@ class ChatHistoryFile : public engine::MonoBehaviour {
   // The header alone becomes the whole file.
   void Clear();
 
-  // The log's folder root: the data path without "<product><suffix>".
+  // The log's folder root: the data path without its last folder when that is named
+  // "<product><suffix>", so the folder that holds the data folder, with its separator.
   static std::string LogRoot();
+  // A file's text as UTF-8 bytes that read back as the same lines, its encoding decoded
+  // by its mark (given back through `encoding`).
+  static std::string AsUtf8(std::span<const uint8_t> bytes, engine::TextEncoding* encoding = nullptr);
   // The eleven parts of one record, values escaped.
   static std::string FormatRecord(const ChatLogRecord& record);
   static std::string Escape(std::string_view value);
@@ -128,6 +139,8 @@ class ChatHistoryFile : public engine::MonoBehaviour {
   // Whether the file at `path` ends in escaped values; learnt when it is made, read or
   // first appended to.
   FileMode mode_ = FileMode::Unknown;
+  // Whether that file is UTF-8; a UTF-16 one is rewritten as UTF-8 by its first append.
+  bool utf8_ = true;
 };
 
 }  // namespace game

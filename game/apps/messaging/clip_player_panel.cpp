@@ -1,7 +1,10 @@
 #include "game/apps/messaging/clip_player_panel.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/data/declare.h"
 
 namespace game {
@@ -40,6 +43,7 @@ void ClipPlayerPanel::Start() {
 
 void ClipPlayerPanel::Play() {
   set_enabled(true);
+  endDue_ = false;
   ShowPlaying(true);
   progressSlider->set_maxValue(clip->length());
   audioSource->set_clip(clip);
@@ -68,10 +72,14 @@ void ClipPlayerPanel::Update() {
     progressSlider->set_value(0.0f);
     return;
   }
-  // A source rewinds when its clip runs out, so a source that went quiet while this
-  // panel was playing has reached the end.
-  const float position = audioSource->isPlaying() ? audioSource->time() : clip->length();
-  progressSlider->set_value(position);
+  // The engine rewinds a source whose clip runs out, so the end shows as a silent source
+  // back at 0 after a frame that was to carry it past the end. A source paused or stopped
+  // by anyone else is only followed: its position stays its own.
+  const bool ranOut = endDue_ && !audioSource->isPlaying() && audioSource->time() == 0.0f;
+  endDue_ = audioSource->isPlaying() &&
+            audioSource->time() + engine::Time::unscaledDeltaTime() * std::fabs(audioSource->pitch()) >=
+                clip->length();
+  progressSlider->set_value(ranOut ? clip->length() : audioSource->time());
   if (progressSlider->value() >= clip->length()) Halt();
 }
 

@@ -43,6 +43,9 @@ class ClipPlayerPanel : public engine::MonoBehaviour {
  private:
   void ShowPlaying(bool playing);
   void Halt();
+
+  // The source was to reach the clip's end in the frame after the last update.
+  bool endDue_ = false;
 };
 
 }  // namespace game

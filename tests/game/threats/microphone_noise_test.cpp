@@ -65,6 +65,21 @@ TEST(MicrophoneLoudness, SumsTheWindowBeforeThePositionAndIsZeroUntilAWholeWindo
   EXPECT_FLOAT_EQ(recorder->Loudness(100, clip), 0.0f);
 }
 
+// A window is windowLength values, not windowLength samples of every channel: full-scale
+// stereo noise gives 64 like mono, and the window begins at the sample position.
+TEST(MicrophoneLoudness, AStereoWindowHoldsWindowLengthValuesFromItsStartSample) {
+  World world;
+  auto recorder = GameObject::Create("Mic")->AddComponent<MicrophoneInput>();
+  Ref<AudioClip> stereo = AudioClip::Create("stereo", 256, 2, kRate);
+  std::vector<float> data(512, 0.0f);
+  for (size_t i = 0; i < 256; ++i) data[i] = i % 2 ? 1.0f : -1.0f;  // samples 0..127 loud
+  stereo->SetData(data, 0);
+  EXPECT_FLOAT_EQ(recorder->Loudness(64, stereo), 64.0f);
+  // From sample 100 on: samples 100..127 (56 values) are loud, the rest silent.
+  EXPECT_FLOAT_EQ(recorder->Loudness(164, stereo), 56.0f);
+  EXPECT_FLOAT_EQ(recorder->Loudness(200, stereo), 0.0f);
+}
+
 TEST(MicrophoneLoudness, IsZeroForTheFirstWindowAfterTheStartAndAfterEachWrap) {
   World world;
   AudioSettings::set_outputSampleRate(kRate);

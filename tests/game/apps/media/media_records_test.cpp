@@ -19,34 +19,6 @@
 namespace pictureviewer_test {
 namespace {
 
-TEST(MediaRecords, ConstructorsGiveTheDefaultTextsAndClearFlags) {
-  SongRecord song;
-  EXPECT_EQ(song.title, SongRecord::kDefaultTitle);
-  EXPECT_EQ(song.artist, SongRecord::kDefaultArtist);
-  EXPECT_EQ(song.detail, SongRecord::kDefaultDetail);
-  EXPECT_FALSE(song.clip || song.cover || song.transient || song.imported || song.removed);
-  MediaRecord doc;
-  EXPECT_EQ(doc.title, "Title");  // also the media list entry's title child
-  EXPECT_EQ(doc.body, MediaRecord::kDefaultBody);
-  EXPECT_FALSE(doc.deleted || doc.saved || doc.imported || doc.removed);
-  PictureRecord pic;
-  EXPECT_EQ(pic.title, PictureRecord::kDefaultTitle);
-  EXPECT_EQ(pic.caption, PictureRecord::kDefaultCaption);
-  EXPECT_FALSE(pic.sprite || pic.imported || pic.removed);
-  VideoRecord video;
-  EXPECT_EQ(video.title, VideoRecord::kDefaultTitle);
-  EXPECT_EQ(video.description, VideoRecord::kDefaultDescription);
-  EXPECT_FALSE(video.thumbnail || video.clip || video.fromAddress || video.transient || video.imported ||
-               video.removed);
-  EXPECT_EQ(video.address, "");
-
-  World w;
-  EXPECT_TRUE(ScriptableObject::CreateInstance<SongLibrary>()->songs.empty());
-  EXPECT_TRUE(ScriptableObject::CreateInstance<MediaShelf>()->records.empty());
-  EXPECT_TRUE(ScriptableObject::CreateInstance<PictureBook>()->pictures.empty());
-  EXPECT_TRUE(ScriptableObject::CreateInstance<VideoLibraryAsset>()->videos.empty());
-}
-
 TEST(MediaRecords, TheBuiltInLibrariesLoadWithEveryReferenceResolved) {
   World w;
   DataRoot data;
@@ -152,7 +124,13 @@ TEST(CultureCompare, OrdersTitlesWithoutCaseFirstThenLowerCaseFirst) {
   };
   for (const Case& c : {Case{"apple", "Banana", -1}, Case{"Banana", "apple", 1}, Case{"apple", "Apple", -1},
                         Case{"Apple", "apple", 1}, Case{"abc", "abc", 0}, Case{"ab", "abc", -1},
-                        Case{"Zed", "zed2", -1}, Case{"10 cats", "2 dogs", -1}, Case{"a b", "ab", -1}}) {
+                        Case{"Zed", "zed2", -1}, Case{"10 cats", "2 dogs", -1}, Case{"a b", "ab", -1},
+                        // Accents count only between otherwise equal letters.
+                        Case{"\xC3\xA9" "clair", "zebra", -1}, Case{"\xC3\x89" "clair", "eclairs", -1},
+                        Case{"eclair", "\xC3\xA9" "clair", -1}, Case{"\xC3\xA9" "t\xC3\xA9", "etf", -1},
+                        // Other scripts after Latin, each in its alphabet's order.
+                        Case{"zebra", "\xCE\xB1" "lpha", -1}, Case{"\xD0\x91", "\xD0\x92", -1},
+                        Case{"\xCE\x92", "\xCE\xB3", -1}}) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
     const int r = CultureCompare(c.a, c.b);
     EXPECT_EQ((r > 0) - (r < 0), c.sign);

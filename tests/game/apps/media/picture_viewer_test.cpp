@@ -95,6 +95,14 @@ TEST(PictureViewer, ThumbnailRatioIsPortraitOnlyForTallerThanWideTextures) {
   EXPECT_FLOAT_EQ(ratio(2), 1.8f);
 }
 
+TEST(PictureViewer, AccentedTitlesSortWithTheirBaseLetters) {
+  ViewerScene s;
+  s.book->pictures = {Picture("zebra", MakeSprite(4, 4)), Picture("\xC3\x89" "t\xC3\xA9", MakeSprite(4, 4)),
+                      Picture("\xC3\xA9" "clair", MakeSprite(4, 4)), Picture("Dune", MakeSprite(4, 4))};
+  s.Start();
+  EXPECT_EQ(s.ThumbNames(), (std::vector<std::string>{"Dune", "\xC3\xA9" "clair", "\xC3\x89" "t\xC3\xA9", "zebra"}));
+}
+
 TEST(PictureViewer, ImportedPicturesStayUntilRemovedAndUnsortedBooksKeepTheirOrder) {
   ViewerScene s;
   s.viewer->sortByTitle = false;

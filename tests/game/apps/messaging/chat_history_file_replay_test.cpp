@@ -2,6 +2,9 @@
 // rebuilds from the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +33,28 @@ std::vector<std::string> FileLines(const std::string& path) {
   std::vector<std::string> lines;
   while (auto line = reader.ReadLine()) lines.push_back(*line);
   return lines;
+}
+
+// The text as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& utf8, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  auto unit = [&](unsigned u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += little ? lo : hi;
+    out += little ? hi : lo;
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Step step = DecodeUtf8(utf8, i);
+    i += step.length;
+    const unsigned c = static_cast<unsigned>(step.codePoint);
+    if (c < 0x10000) {
+      unit(c);
+    } else {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }
 
 size_t Count(LogType type) {
@@ -245,6 +270,75 @@ TEST_F(ChatLogReplayTest, TheStartUpFindsTheMessengerAndAReplayWithoutOneFailsAf
   rig.log->messenger = nullptr;
   EXPECT_THROW(rig.log->LoadAndReplay(), NullReferenceException);
   EXPECT_EQ(test::ReadBytes(LogPath()), std::string(Words::kHeader) + "\n");
+}
+
+// A log saved as UTF-16 by an editor: what the next start appends must not make the
+// whole file unreadable. It becomes UTF-8 on its first append, old records and all.
+TEST_F(ChatLogReplayTest, AUtf16LogKeepsItsOldRecordsAndTheNewOnesAcrossTwoRuns) {
+  for (bool little : {true, false}) {
+    for (bool escaped : {true, false}) {
+      SCOPED_TRACE(std::string(little ? "LE" : "BE") + (escaped ? ", escaped" : ", older raw"));
+      const std::string old = escaped ? std::string(Words::kHeader) + "\r\n" +
+                                            Record("Mia", "sent", "caf\xC3\xA9 \xF0\x9F\x91\xBB old", "9:00")
+                                      : "\n@chat: Mia\n@kind: text\n@from: sent\n@text: caf\xC3\xA9 \xF0\x9F\x91\xBB old\n@time: 9:00\n";
+      WriteLog(Utf16(old, little));
+      const std::vector<Bubble> before = {{true, "are you there?", "8:00"},
+                                          {false, "yes", "8:01"},
+                                          {true, "caf\xC3\xA9 \xF0\x9F\x91\xBB old", "9:00"}};
+      {
+        MessengerRig first(kContacts);
+        first.Start();
+        EXPECT_EQ(first.Bubbles("Mia"), before);
+        first.Open("Mia");
+        first.Send("new one", "9:05");
+        first.Send("and another", "9:06");
+      }
+      EXPECT_EQ(Count(LogType::Warning) + Count(LogType::Error), 0u);
+      const std::string rewritten = test::ReadBytes(LogPath());
+      EXPECT_TRUE(rewritten.starts_with(old.substr(0, 20))) << "not rewritten as UTF-8";
+
+      MessengerRig second(kContacts);
+      second.Start();
+      std::vector<Bubble> after = before;
+      after.push_back({true, "new one", "9:05"});
+      after.push_back({true, "and another", "9:06"});
+      EXPECT_EQ(second.Bubbles("Mia"), after);
+      EXPECT_EQ(Count(LogType::Warning) + Count(LogType::Error), 0u);
+      Log::Clear();
+    }
+  }
+}
+
+// A damaged UTF-16 log is reported; it is neither rewritten nor appended to.
+TEST_F(ChatLogReplayTest, ADamagedUtf16LogIsLeftAsItIs) {
+  const std::string damaged = Utf16(Record("Mia", "sent", "kept", "9:00"), true) + "\x3D\xD8" + "\x41";
+  WriteLog(damaged);
+  MessengerRig rig(kContacts);
+  rig.Start();
+  EXPECT_EQ(rig.Bubbles("Mia").back(), (Bubble{true, "kept", "9:00"}));
+  EXPECT_TRUE(Log::Contains(LogType::Warning, "invalid UTF-16"));
+  rig.Open("Mia");
+  rig.Send("not logged", "9:05");
+  EXPECT_TRUE(Log::Contains(LogType::Error, "UTF-16"));
+  EXPECT_EQ(rig.Bubbles("Mia").back(), (Bubble{true, "not logged", "9:05"}));
+  EXPECT_EQ(test::ReadBytes(LogPath()), damaged);
+}
+
+// A FIFO in the log's place would block the start for ever: it is refused at once.
+TEST_F(ChatLogReplayTest, AFifoInTheLogsPlaceIsRefusedWithoutWaiting) {
+  fs::create_directories(fs::path(LogPath()).parent_path());
+  ASSERT_EQ(::mkfifo(LogPath().c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  MessengerRig rig(kContacts);
+  rig.Start();
+  rig.Open("Mia");
+  rig.Send("still here", "9:00");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(Count(LogType::Error), 2u);  // the replay and the append
+  EXPECT_TRUE(Log::Contains(LogType::Error, LogPath()));
+  EXPECT_TRUE(rig.screen->enabled());
+  EXPECT_EQ(rig.Bubbles("Mia").back(), (Bubble{true, "still here", "9:00"}));
+  EXPECT_TRUE(fs::is_fifo(LogPath()));
 }
 
 }  // namespace

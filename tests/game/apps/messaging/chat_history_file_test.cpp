@@ -249,6 +249,19 @@ TEST_F(ChatHistoryFileTest, ThePathIsBuiltBesideTheDataFolder) {
   EXPECT_EQ(ChatHistoryFile::LogRoot(), dir / "data");
   log->EnsureFile();
   EXPECT_EQ(log->path, dir / "dataChatLogs/history.log");
+
+  // Only the last folder is cut, and only when it is the data folder's whole name.
+  struct Case {
+    std::string dataPath, root;
+  };
+  for (const Case& c : {Case{dir / "Night Shift_Data_y/Night Shift_Data", dir / "Night Shift_Data_y/"},
+                        Case{dir / "Night Shift_Data/x/Night Shift_Data", dir / "Night Shift_Data/x/"},
+                        Case{dir / "Night Shift_Data_y", dir / "Night Shift_Data_y"},
+                        Case{dir / "Old Night Shift_Data", dir / "Old Night Shift_Data"}}) {
+    SCOPED_TRACE(c.dataPath);
+    Configure(c.dataPath);
+    EXPECT_EQ(ChatHistoryFile::LogRoot(), c.root);
+  }
 }
 
 TEST_F(ChatHistoryFileTest, EnsureFileLeavesAnExistingFileAlone) {

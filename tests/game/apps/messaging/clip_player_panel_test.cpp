@@ -55,6 +55,16 @@ class ClipScene : public uitest::UiScene {
     return p;
   }
 
+  // A two-second clip, started and played for `seconds`.
+  Panel PlayedFor(float seconds, bool pauseAtEnd) {
+    Panel p = AddPanel("Voice", 2.0f);
+    p.panel->pauseAtEnd = pauseAtEnd;
+    world.Step();
+    p.panel->Play();
+    world.Step(static_cast<int>(seconds * 10.0f + 0.5f));
+    return p;
+  }
+
   static bool Playing(const Panel& p) {
     return p.pause->gameObject()->activeSelf() && !p.play->gameObject()->activeSelf() && p.panel->enabled();
   }
@@ -112,11 +122,7 @@ TEST(ClipPlayerPanel, PauseKeepsOrResetsThePositionByPauseAtEnd) {
   for (bool pauseAtEnd : {true, false}) {
     SCOPED_TRACE(pauseAtEnd ? "pause at end" : "stop at end");
     ClipScene s;
-    auto p = s.AddPanel("Voice", 2.0f);
-    p.panel->pauseAtEnd = pauseAtEnd;
-    s.world.Step();
-    p.panel->Play();
-    s.world.Step(6);
+    auto p = s.PlayedFor(0.6f, pauseAtEnd);
     const float at = p.slider->value();
     ASSERT_GT(at, 0.3f);
     p.panel->Pause();
@@ -155,6 +161,35 @@ TEST(ClipPlayerPanel, ASecondPlayerOnTheSameSourceResetsTheFirstOnTheNextFrame) 
   EXPECT_TRUE(ClipScene::Playing(second));
   EXPECT_EQ(s.source->clip(), second.panel->clip);
   EXPECT_TRUE(s.source->isPlaying());  // the first leaves the source to the second
+}
+
+// Only the clip running out ends the panel's play: a source paused or stopped by someone
+// else keeps its own position, and the panel follows it.
+TEST(ClipPlayerPanel, AnOutsidePauseOrStopIsFollowedNotTakenForTheEnd) {
+  for (bool pauseAtEnd : {true, false}) {
+    SCOPED_TRACE(pauseAtEnd ? "pause at end" : "stop at end");
+    ClipScene s;
+    auto p = s.PlayedFor(0.6f, pauseAtEnd);
+    s.source->Pause();  // the desktop's mute, say
+    s.world.Step(5);
+    EXPECT_NEAR(s.source->time(), 0.6f, 1e-4f);  // not rewound
+    EXPECT_NEAR(p.slider->value(), 0.6f, 1e-4f);
+    EXPECT_TRUE(ClipScene::Playing(p));
+    s.source->UnPause();
+    s.world.Step(3);
+    EXPECT_NEAR(p.slider->value(), 0.8f, 1e-4f);  // goes on from where it was held
+    EXPECT_TRUE(ClipScene::Playing(p));
+
+    s.source->Stop();
+    s.world.Step(2);
+    EXPECT_FLOAT_EQ(p.slider->value(), 0.0f);
+    EXPECT_TRUE(ClipScene::Playing(p));
+    EXPECT_FALSE(s.source->isPlaying());  // not restarted either
+    p.panel->Play();
+    s.world.Step(30);  // the whole clip from the start, then the end as usual
+    EXPECT_TRUE(ClipScene::Idle(p));
+    EXPECT_FLOAT_EQ(p.slider->value(), pauseAtEnd ? 2.0f : 0.0f);
+  }
 }
 
 // The pause the panel relies on, at the source itself.
