@@ -338,14 +338,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       ShowSpec s;
       if (!ParseShowSpec(value, &s, error)) return false;
       o.shows.push_back(std::move(s));
-    } else if (name == "--show-at") {
+    } else if (name == "--show-at" || name == "--render-log-at") {
       double t = 0;
       if (!ParseDouble(value, &t) || t < 0) return bad("expected seconds, 0 or more");
-      o.showAt.push_back(t);
-    } else if (name == "--render-log-at") {
-      double t = 0;
-      if (!ParseDouble(value, &t) || t < 0) return bad("expected seconds, 0 or more");
-      o.renderLogAt.push_back(t);
+      (name == "--show-at" ? o.showAt : o.renderLogAt).push_back(t);
     } else if (name == "--mic-file") {
       if (value.empty()) return bad("expected a sound file");
       o.micFile = value;
