@@ -24,6 +24,7 @@
 #include "engine/input/input_service.h"
 #include "engine/io/application.h"
 #include "engine/math/float_format.h"
+#include "engine/render/render_log.h"
 
 #ifndef GAME_DEFAULT_ASSETS_DIR
 #define GAME_DEFAULT_ASSETS_DIR "data"
@@ -142,6 +143,25 @@ bool ShowValue(const ShowSpec& s, std::string* value, std::string* error) {
   return false;
 }
 
+// Times from the command line, sorted: each falls due once, at the first frame whose
+// time is at or past it.
+class DueTimes {
+ public:
+  explicit DueTimes(const std::vector<double>& times) : times_(times) {}
+  bool Due() {
+    bool due = false;
+    while (next_ < times_.size() && times_[next_] <= Time::unscaledTimeAsDouble() + kTimeSlack) {
+      ++next_;
+      due = true;
+    }
+    return due;
+  }
+
+ private:
+  const std::vector<double>& times_;
+  size_t next_ = 0;
+};
+
 // Removes a log listener when the run ends, however it ends.
 struct ListenerGuard {
   int id = 0;
@@ -193,6 +213,8 @@ std::string PlayUsage() {
          "  --show SPEC      print a value at the end: Object/Path:Component.field, or\n"
          "                   Object/Path.field for the object's own (activeSelf, position...)\n"
          "  --show-at T      also print the --show values at T seconds (repeatable)\n"
+         "  --render-log     print what every frame would have drawn\n"
+         "  --render-log-at T  print what the frame at T seconds would have drawn (repeatable)\n"
          "  --mic-file WAV   a sound file played as the microphone, named after the file;\n"
          "                   input lines '<t> mic <name> <level>' set its gain\n"
          "  --mic-device NAME  record a real capture device (repeatable; 'list' prints them)\n"
@@ -261,9 +283,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       o.help = true;
       continue;
     }
+    if (name == "--render-log") {
+      if (hasValue) {
+        *error = "--render-log takes no value; --render-log-at T names a frame";
+        return false;
+      }
+      o.renderLog = true;
+      continue;
+    }
     static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt",   "--seed",
                                              "--input", "--data",   "--assets",  "--show", "--show-at",
-                                             "--mic-file", "--mic-device", "--log-level"};
+                                             "--mic-file", "--mic-device", "--log-level", "--render-log-at"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* k) { return name == k; }) == std::end(kWithValue)) {
       *error = "unknown option '" + args[i] + "'";
@@ -308,10 +338,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       ShowSpec s;
       if (!ParseShowSpec(value, &s, error)) return false;
       o.shows.push_back(std::move(s));
-    } else if (name == "--show-at") {
+    } else if (name == "--show-at" || name == "--render-log-at") {
       double t = 0;
       if (!ParseDouble(value, &t) || t < 0) return bad("expected seconds, 0 or more");
-      o.showAt.push_back(t);
+      (name == "--show-at" ? o.showAt : o.renderLogAt).push_back(t);
     } else if (name == "--mic-file") {
       if (value.empty()) return bad("expected a sound file");
       o.micFile = value;
@@ -345,8 +375,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
     *error = "--show-at needs at least one --show";
     return false;
   }
-  std::sort(o.showAt.begin(), o.showAt.end());
-  o.showAt.erase(std::unique(o.showAt.begin(), o.showAt.end()), o.showAt.end());
+  for (auto* times : {&o.showAt, &o.renderLogAt}) {
+    std::sort(times->begin(), times->end());
+    times->erase(std::unique(times->begin(), times->end()), times->end());
+  }
   *options = std::move(o);
   return true;
 }
@@ -444,7 +476,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (InputService* input = world.GetService<InputService>()) input->PlayScript(std::move(script));
 
-    size_t nextShowAt = 0;
+    DueTimes showTimes(o.showAt), renderLogTimes(o.renderLogAt);
     auto printShows = [&]() -> bool {
       for (const ShowSpec& s : o.shows) {
         std::string value;
@@ -456,19 +488,22 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       }
       return true;
     };
-    auto showsDue = [&]() -> bool {
-      bool due = false;
-      while (nextShowAt < o.showAt.size() &&
-             o.showAt[nextShowAt] <= Time::unscaledTimeAsDouble() + kTimeSlack) {
-        ++nextShowAt;
-        due = true;
-      }
-      return !due || printShows();
+    auto showsDue = [&]() -> bool { return !showTimes.Due() || printShows(); };
+
+    // A frame's draws print after the frame, once however many times fall in it.
+    auto printRenderLog = [&] {
+      const bool due = renderLogTimes.Due();
+      if (!due && !o.renderLog) return;
+      const std::string stamp = Stamp();
+      const auto& frame = RenderLog::frame();
+      if (frame.empty()) out << stamp << " render: nothing drawn\n";
+      for (const RenderCommand& c : frame) out << stamp << " render " << RenderLog::Describe(c) << "\n";
     };
 
     bool ok = showsDue();
     for (int f = 0; ok && f < o.frames && !Application::quitRequested(); ++f) {
       world.Step();
+      printRenderLog();
       ok = showsDue();
     }
     if (ok) ok = printShows();

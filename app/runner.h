@@ -27,6 +27,8 @@ struct PlayOptions {
   std::string assets;  // empty: the data folder baked in at build time
   std::vector<ShowSpec> shows;
   std::vector<double> showAt;
+  bool renderLog = false;            // every frame's draws
+  std::vector<double> renderLogAt;   // or only the frames at these times
   std::string micFile;                  // a sound file played as the microphone
   std::vector<std::string> micDevices;  // real capture devices by name
   int logLevel = 0;                     // engine::LogType: lower records are not printed

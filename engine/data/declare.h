@@ -9,8 +9,11 @@
 //   ENGINE_REGISTER(KillerAI)
 //
 // Fields load from scene data in declaration order, are copied by Instantiate and can be
-// read back (--show, tests).
+// read back (--show, tests). A read-only value (`d.ReadOnly("grounded", &Motor::grounded)`,
+// or a const getter) is run-time state: inspection reads it, loading and Instantiate
+// never see it, so scene data cannot set it.
 #include <any>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -50,6 +53,11 @@ std::decay_t<P> ArgAs(const std::any& a) {
   throw InvalidCastException("Specified cast is not valid.");
 }
 
+// How inspection reads one read-only value of a declaring class (defined with the
+// inspection, engine/data/inspect.cpp).
+using ReadOnlyGetter = std::function<Json(const void* self)>;
+void DeclareReadOnly(const TypeInfo& type, std::string name, ReadOnlyGetter get);
+
 template <class C>
 class Declaration {
  public:
@@ -58,6 +66,25 @@ class Declaration {
   template <class M>
   Declaration& Field(const char* name, M C::*member) {
     type_.fields.push_back(std::make_unique<MemberField<C, M>>(name, member));
+    return *this;
+  }
+
+  template <class M>
+    requires(!std::is_function_v<M>)
+  Declaration& ReadOnly(const char* name, M C::*member) {
+    DeclareReadOnly(type_, name, [member](const void* self) {
+      return FieldCodec<M>::Save(static_cast<const C*>(self)->*member);
+    });
+    return *this;
+  }
+  // A getter returning Json gives the value as it is (null for "none").
+  template <class R>
+  Declaration& ReadOnly(const char* name, R (C::*getter)() const) {
+    DeclareReadOnly(type_, name, [getter](const void* self) -> Json {
+      using V = std::decay_t<R>;
+      if constexpr (std::is_same_v<V, Json>) return (static_cast<const C*>(self)->*getter)();
+      else return FieldCodec<V>::Save((static_cast<const C*>(self)->*getter)());
+    });
     return *this;
   }
 

@@ -1,16 +1,36 @@
 #include "engine/data/inspect.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/data/declare.h"
 
 namespace engine {
 
 namespace {
+
+struct ReadOnlyValue {
+  std::string name;
+  ReadOnlyGetter get;
+};
+
+// Filled while types register, before main: a function-local table has no start-up order.
+std::map<const TypeInfo*, std::vector<ReadOnlyValue>>& ReadOnlyTable() {
+  static std::map<const TypeInfo*, std::vector<ReadOnlyValue>> table;
+  return table;
+}
+
+const std::vector<ReadOnlyValue>* ReadOnlyOf(const TypeInfo& type) {
+  auto& table = ReadOnlyTable();
+  auto it = table.find(&type);
+  return it == table.end() ? nullptr : &it->second;
+}
 
 using Pseudo = std::pair<const char*, std::function<Json()>>;
 
@@ -60,10 +80,18 @@ OrderedJson ToOrdered(const Json& j) {
 
 }  // namespace
 
+void DeclareReadOnly(const TypeInfo& type, std::string name, ReadOnlyGetter get) {
+  ReadOnlyTable()[&type].push_back({std::move(name), std::move(get)});
+}
+
 Json InspectField(const Object& obj, const std::string& field) {
   const TypeInfo* owner = nullptr;
   if (const FieldInfo* f = obj.GetType().FindField(field, &owner))
     return f->Save(owner->cast(const_cast<Object*>(&obj)));
+  for (const TypeInfo* t = &obj.GetType(); t; t = t->base)
+    if (auto* values = ReadOnlyOf(*t))
+      for (auto& v : *values)
+        if (v.name == field) return v.get(t->cast(const_cast<Object*>(&obj)));
   for (auto& [name, get] : PseudoFields(obj))
     if (field == name) return get();
   throw ArgumentException(obj.GetType().name + " has no field '" + field + "'");
@@ -74,6 +102,9 @@ OrderedJson InspectAll(const Object& obj) {
   for (auto& [name, get] : PseudoFields(obj)) out[name] = ToOrdered(get());
   for (const TypeInfo* t : obj.GetType().Chain())
     for (auto& f : t->fields) out[f->name()] = ToOrdered(f->Save(t->cast(const_cast<Object*>(&obj))));
+  for (const TypeInfo* t : obj.GetType().Chain())
+    if (auto* values = ReadOnlyOf(*t))
+      for (auto& v : *values) out[v.name] = ToOrdered(v.get(t->cast(const_cast<Object*>(&obj))));
   return out;
 }
 

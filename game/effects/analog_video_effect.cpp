@@ -1,6 +1,7 @@
 #include "game/effects/analog_video_effect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/data/declare.h"
@@ -53,6 +54,12 @@ constexpr const char* kGlowBufferBName = "AnalogVideo Glow B";
 constexpr const char* kShapedBufferName = "AnalogVideo Shaped";
 // Devices whose RGB565 targets are not trusted for the anti-aliased buffer.
 constexpr const char* kNo565DeviceText = "PowerVR";
+
+// Keeps the sign: a threshold just above 1 still inverts the ramp.
+float AwayFromZero(float d) {
+  if (std::fabs(d) >= AnalogVideoEffect::kMinDivisor) return d;
+  return std::signbit(d) ? -AnalogVideoEffect::kMinDivisor : AnalogVideoEffect::kMinDivisor;
+}
 
 }  // namespace
 
@@ -176,7 +183,7 @@ void AnalogVideoEffect::Prefilter(const Ref<Texture>& source) {
   const AnalogVideoSettings& s = *settings;
   // Maps a weighted brightness of t to 0 and of 1 to 1.
   const float t = s.prefilterThreshold;
-  const float f = 1.0f / (1.0f - t);
+  const float f = 1.0f / AwayFromZero(1.0f - t);
   const engine::Vector3 wgt = s.prefilterWeights;
   prefilterMaterial->SetVector(Id(AnalogVideoShaderIds::kWeights), Vector4(wgt.x * f, wgt.y * f, wgt.z * f, -t * f));
   DrawPass(source, prefilterBuffer, prefilterMaterial, 0);
@@ -204,7 +211,7 @@ void AnalogVideoEffect::ShapeSignal(bool glowOn) {
   FollowKeyword(shape, kOverlayKeyword, s.overlayEnabled, overlayKeywordOn);
   if (s.overlayEnabled) {
     const float a = s.overlayShapeA, b = s.overlayShapeB;
-    const float e = 1.0f / (a + b - a * a);
+    const float e = 1.0f / AwayFromZero(a + b - a * a);
     shape.SetVector(Id(AnalogVideoShaderIds::kOverlayShape), Vector4(4.0f * e * e, -e * a * a, 0, 0));
     const Color& c = s.overlayColour;
     shape.SetColor(Id(AnalogVideoShaderIds::kOverlayColour), Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a));

@@ -30,6 +30,9 @@ class AnalogVideoEffect : public engine::MonoBehaviour, public engine::ImageEffe
   static constexpr const char* kCompositeKeywordB = "AV_COMPOSITE_B";
   // Colour every pass clears its target to before drawing.
   static constexpr engine::Color kClearColour{1.0f, 0.75f, 0.5f, 0.8f};
+  // The smallest magnitude a settings divisor takes (a threshold of 1, an overlay shape
+  // with a + b = a^2), so that shaders get large finite values, never infinities.
+  static constexpr float kMinDivisor = 1e-4f;
 
   engine::Ref<AnalogVideoSettings> settings;
   engine::Ref<engine::Material> prefilterMaterial;

@@ -5,6 +5,7 @@
 // LightShaftGeometry that draws the beam. Its derived measures (cone, apex, axes, inside
 // test, statistics) live in light_shaft_derived_geometry.cpp.
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,9 @@ class LightShaft : public engine::MonoBehaviour {
   void StopTracking();
 
   int dataVersion_ = -1;
+  // The skew direction last reported as unusable: every query reads it, so it is
+  // reported once until it changes.
+  mutable std::optional<engine::Vector3> reportedSkew_;
   engine::Ref<LightShaftGeometry> geometry_;
   engine::Coroutine trackingRoutine_;
   bool trackingEnded_ = false;

@@ -14,19 +14,16 @@ namespace game {
 
 using engine::Vector3;
 
-namespace {
-constexpr float kDeg2Rad = 0.017453292f;
-constexpr float kRad2Deg = 57.29578f;
-}  // namespace
+using engine::Mathf;
 
 float LightShaft::GeometryLength() const { return RangeEnd + std::max(std::fabs(EndTilt.x), std::fabs(EndTilt.y)); }
 
-float LightShaft::EndRadius() const { return GeometryLength() * std::tan(BeamAngle * kDeg2Rad * 0.5f); }
+float LightShaft::EndRadius() const { return GeometryLength() * std::tan(BeamAngle * Mathf::Deg2Rad * 0.5f); }
 
-void LightShaft::SetEndRadius(float r) { BeamAngle = 2.0f * std::atan2(r, GeometryLength()) * kRad2Deg; }
+void LightShaft::SetEndRadius(float r) { BeamAngle = 2.0f * std::atan2(r, GeometryLength()) * Mathf::Rad2Deg; }
 
 float LightShaft::OpeningAngle() const {
-  return 2.0f * std::atan2(EndRadius() - StartRadius, GeometryLength()) * kRad2Deg;
+  return 2.0f * std::atan2(EndRadius() - StartRadius, GeometryLength()) * Mathf::Rad2Deg;
 }
 
 float LightShaft::BeamVolume() const {
@@ -56,10 +53,14 @@ bool LightShaft::IsTilted() const { return !(EndTilt.sqrMagnitude() < 0.00001f);
 
 Vector3 LightShaft::SkewDirectionNormalized() const {
   if (engine::Mathf::Approximately(LocalSkewDirection.z, 0.0f)) {
-    engine::Debug::LogError("LightShaft '" + name() + "': the skew direction must point forward (its z must not be 0).",
-                            this);
+    if (!reportedSkew_ || *reportedSkew_ != LocalSkewDirection) {
+      engine::Debug::LogError(
+          "LightShaft '" + name() + "': the skew direction must point forward (its z must not be 0).", this);
+      reportedSkew_ = LocalSkewDirection;
+    }
     return Vector3(0, 0, 1);
   }
+  reportedSkew_.reset();
   return LocalSkewDirection.normalized();
 }
 
@@ -119,7 +120,7 @@ float LightShaft::InsideAmount(const Vector3& localPoint) const {
   const float h = ApexShift() + p.z;
   const float l = std::sqrt(h * h + m * m);
   const float s = l > 0.00001f ? m / l : 0.0f;
-  const float k = std::sin(OpeningAngle() * kDeg2Rad * 0.5f);
+  const float k = std::sin(OpeningAngle() * Mathf::Deg2Rad * 0.5f);
   return std::clamp((std::fabs(k) - std::fabs(s)) / 0.1f, -1.0f, 1.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/data/declare.h"
+#include "engine/math/mathf.h"
 #include "engine/render/sorting_layer.h"
 #include "game/effects/light_shaft_config.h"
 #include "game/effects/light_shaft_mesh_generator.h"
@@ -25,8 +26,6 @@ using engine::Vector4;
 ENGINE_REGISTER(LightShaftGeometry)
 
 namespace {
-
-constexpr float kDeg2Rad = 0.017453292f;
 
 LightShaftConfig& Config() { return *LightShaftConfig::Instance(); }
 const LightShaftShaderIds& Ids() { return LightShaftShaderIds::Get(); }
@@ -144,7 +143,7 @@ void LightShaftGeometry::RefreshMaterialAndBounds() {
   const auto& ids = Ids();
   const float rStart = beam.StartRadius;
   const float length = beam.GeometryLength();
-  const float rEnd = std::tan(beam.BeamAngle * 0.5f * kDeg2Rad) * length;
+  const float rEnd = std::tan(beam.BeamAngle * 0.5f * engine::Mathf::Deg2Rad) * length;
 
   BeginPropertyBlock();
   if (!OwnMaterial && MaterialModifierCallback) MaterialModifierCallback(*this);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/mathf.h"
 #include "game/effects/light_shaft_config.h"
 
 namespace game {
@@ -11,10 +12,7 @@ namespace game {
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDeg2Rad = 0.017453292f;
-}  // namespace
+using engine::Mathf;
 
 float LightShaftMeshGenerator::AngleOffset(int sides) { return sides == 4 ? 0.7853982f : 0.0f; }
 
@@ -48,13 +46,13 @@ int LightShaftMeshGenerator::SharedConeVertexCount() {
 
 engine::Ref<engine::Mesh> LightShaftMeshGenerator::ConeFromAngle(float length, float angle, int sides, int segments,
                                                                  bool cap, bool doubleSided) {
-  return GenerateCone(length, 0.0f, length * std::tan(angle * kDeg2Rad * 0.5f), sides, segments, cap, doubleSided);
+  return GenerateCone(length, 0.0f, length * std::tan(angle * Mathf::Deg2Rad * 0.5f), sides, segments, cap, doubleSided);
 }
 
 engine::Ref<engine::Mesh> LightShaftMeshGenerator::ConeFromStartRadiusAndAngle(float length, float radiusStart,
                                                                                float angle, int sides, int segments,
                                                                                bool cap, bool doubleSided) {
-  return GenerateCone(length, radiusStart, length * std::tan(angle * kDeg2Rad * 0.5f), sides, segments, cap,
+  return GenerateCone(length, radiusStart, length * std::tan(angle * Mathf::Deg2Rad * 0.5f), sides, segments, cap,
                       doubleSided);
 }
 
@@ -71,7 +69,7 @@ engine::Ref<engine::Mesh> LightShaftMeshGenerator::GenerateCone(float length, fl
   std::vector<Vector2> uv(static_cast<size_t>(total));
   const float offset = AngleOffset(s);
   for (int i = 0; i < s; ++i) {
-    const float angle = static_cast<float>(i) * 2.0f * kPi / static_cast<float>(s) + offset;
+    const float angle = static_cast<float>(i) * 2.0f * Mathf::PI / static_cast<float>(s) + offset;
     const float c = std::cos(angle), sn = std::sin(angle);
     for (int j = 0; j < g + 2; ++j) {
       const float t = static_cast<float>(j) / static_cast<float>(g + 1);
@@ -84,7 +82,7 @@ engine::Ref<engine::Mesh> LightShaftMeshGenerator::GenerateCone(float length, fl
     vertices[static_cast<size_t>(centre)] = Vector3(0, 0, 0);
     uv[static_cast<size_t>(centre)] = Vector2(1, 0);
     for (int k = 0; k < s; ++k) {
-      const float angle = static_cast<float>(k) * 2.0f * kPi / static_cast<float>(s) + offset;
+      const float angle = static_cast<float>(k) * 2.0f * Mathf::PI / static_cast<float>(s) + offset;
       vertices[static_cast<size_t>(centre + 1 + k)] = Vector3(r0 * std::cos(angle), r0 * std::sin(angle), 0);
       uv[static_cast<size_t>(centre + 1 + k)] = Vector2(1, 0);
     }

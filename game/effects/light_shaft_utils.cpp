@@ -17,9 +17,6 @@ using engine::Vector4;
 
 namespace {
 
-constexpr float kDeg2Rad = 0.017453292f;
-constexpr float kRad2Deg = 57.29578f;
-
 int& CachedLevels() {
   static int levels = 0;
   return levels;
@@ -40,11 +37,11 @@ float LightShaftMinMaxRange::Random() const { return engine::Random::Range(min, 
 float LightShaftMinMaxRange::Lerp(float t) const { return min + (max - min) * std::clamp(t, 0.0f, 1.0f); }
 
 float LightShaftUtils::RadiusFromAngle(float length, float angleDegrees) {
-  return length * std::tan(angleDegrees * kDeg2Rad * 0.5f);
+  return length * std::tan(angleDegrees * engine::Mathf::Deg2Rad * 0.5f);
 }
 
 float LightShaftUtils::AngleFromRadius(float length, float radius) {
-  return 2.0f * std::atan2(radius, length) * kRad2Deg;
+  return 2.0f * std::atan2(radius, length) * engine::Mathf::Rad2Deg;
 }
 
 std::string LightShaftUtils::HierarchyPath(const engine::Ref<engine::Transform>& t) {

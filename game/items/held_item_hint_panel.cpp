@@ -1,9 +1,6 @@
 #include "game/items/held_item_hint_panel.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/exceptions.h"
-#include "engine/core/type_info.h"
 #include "engine/data/declare.h"
 #include "engine/ui/image.h"
 
@@ -11,12 +8,9 @@ namespace game {
 
 int HeldItemHintPanel::Stage() const {
   engine::MonoBehaviour& source = *stageSource;
-  const engine::TypeInfo* owner = nullptr;
-  const engine::FieldInfo* field = source.GetType().FindField(kStageField, &owner);
-  const nlohmann::json value = field && owner ? field->Save(owner->cast(&source)) : nlohmann::json();
-  if (!value.is_number_integer())
-    throw engine::ArgumentException("stage source " + source.name() + " has no int field '" + kStageField + "'");
-  return value.get<int>();
+  auto* stages = dynamic_cast<const HintStageSource*>(&source);
+  if (!stages) throw engine::ArgumentException("stage source " + source.name() + " reports no stage");
+  return stages->HintStage();
 }
 
 void HeldItemHintPanel::Update() {

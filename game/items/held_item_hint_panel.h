@@ -3,8 +3,8 @@
 // sequence tool) and, while only the sequence tool is owned, shows a panel whose two
 // icons count the stage of its stage source.
 //
-// The stage source is the sequence tool, whose shot count (0 to 2) is the stage. That
-// tool is not in the tree yet, so its count is read by the declared field name.
+// The stage source is the sequence tool, whose shot count (0 to 2) is the stage; it
+// reports it through HintStageSource.
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 
@@ -15,13 +15,18 @@ class Declaration;
 
 namespace game {
 
+// Implemented by the sequence tool: its shot count.
+class HintStageSource {
+ public:
+  virtual ~HintStageSource() = default;
+  virtual int HintStage() const = 0;
+};
+
 class HeldItemHintPanel : public engine::MonoBehaviour {
   ENGINE_OBJECT(HeldItemHintPanel, engine::MonoBehaviour)
 
  public:
-  static constexpr const char* kStageField = "ammo";
-
-  engine::Ref<engine::MonoBehaviour> stageSource;
+  engine::Ref<engine::MonoBehaviour> stageSource;  // a HintStageSource
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::GameObject> icon1;
   engine::Ref<engine::GameObject> icon2;
@@ -31,7 +36,7 @@ class HeldItemHintPanel : public engine::MonoBehaviour {
 
   void Update() override;
 
-  // The stage source's stage; throws when it has no such int field.
+  // The stage source's stage; ArgumentException when it reports none.
   int Stage() const;
   // Reached by name from scene data.
   void ClearFlags();

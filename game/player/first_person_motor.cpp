@@ -164,7 +164,8 @@ void FirstPersonMotor::Declare(engine::Declaration<FirstPersonMotor>& d) {
       .Field("runEnabled", &FirstPersonMotor::runEnabled)
       .Field("jumpDelaySteps", &FirstPersonMotor::jumpDelaySteps)
       .Field("groundPush", &FirstPersonMotor::groundPush)
-      .Field("slideSpeed", &FirstPersonMotor::slideSpeed);
+      .Field("slideSpeed", &FirstPersonMotor::slideSpeed)
+      .ReadOnly("grounded", &FirstPersonMotor::grounded);
 }
 ENGINE_REGISTER(FirstPersonMotor)
 

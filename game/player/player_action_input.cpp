@@ -1,11 +1,6 @@
 #include "game/player/player_action_input.h"
 
-#include <optional>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.h"
-#include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/input/input.h"
@@ -22,39 +17,32 @@ namespace game {
 namespace {
 [[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] { PlayerActionInput::instance = nullptr; }), true);
 
-// Stand-ins for partners not built yet, found and read by their declared names.
-engine::Ref<engine::MonoBehaviour> FindByTypeName(const char* typeName) {
-  const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
-  if (!type) return nullptr;
+// The first active behaviour of the scene that implements `I`.
+template <class I>
+engine::Ref<engine::MonoBehaviour> FindReporting() {
   for (auto& b : engine::FindObjectsOfType<engine::MonoBehaviour>(false))
-    if (b->GetType().IsSubclassOf(*type)) return b;
+    if (dynamic_cast<const I*>(b.get())) return b;
   return nullptr;
-}
-
-std::optional<bool> ReadFlag(const engine::Ref<engine::MonoBehaviour>& component, const char* field) {
-  if (!component) return std::nullopt;
-  const engine::TypeInfo* owner = nullptr;
-  const engine::FieldInfo* info = component->GetType().FindField(field, &owner);
-  if (!info || !owner) return std::nullopt;
-  const nlohmann::json value = info->Save(owner->cast(component.get()));
-  if (!value.is_boolean()) return std::nullopt;
-  return value.get<bool>();
 }
 
 }  // namespace
 
 void PlayerActionInput::Start() {
   instance = engine::Ref<PlayerActionInput>(this);
-  stateFx = FindByTypeName("PlayerStateFx");
+  stateFx = FindReporting<PlayerStunReport>();
   motor = engine::FindObjectOfType<FirstPersonMotor>();
   cameraTransform = engine::FindObjectOfType<PlayerViewMarker>()->transform();
 }
 
 bool PlayerActionInput::SimpleControls() {
-  return ReadFlag(FindByTypeName("QualitySettingsApplier"), "simpleControls").value_or(true);
+  auto* scheme = dynamic_cast<const ControlSchemeReport*>(FindReporting<ControlSchemeReport>().get());
+  return !scheme || scheme->SimpleControls();
 }
 
-bool PlayerActionInput::IsStunned() const { return ReadFlag(stateFx, "stunned").value_or(false); }
+bool PlayerActionInput::IsStunned() const {
+  auto* report = dynamic_cast<const PlayerStunReport*>(stateFx.get());
+  return report && report->IsStunned();
+}
 
 void PlayerActionInput::Update() {
   if (!SimpleControls()) {

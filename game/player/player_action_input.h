@@ -4,10 +4,9 @@
 // controls set; otherwise interface buttons wired in scene data call the *Button
 // operations and the update only keeps the HUD.
 //
-// The player state effects (stun) and the quality settings (simple controls) are not
-// in the tree yet; until they are, their flags are read by their declared field names
-// when the scene has them: without quality settings the keys are live, without state
-// effects the player is never stunned.
+// The player state effects report the stun and the quality settings the control scheme
+// through the two small interfaces below, found in the scene by type: without quality
+// settings the keys are live, without state effects the player is never stunned.
 #include <string>
 #include <vector>
 
@@ -27,6 +26,20 @@ namespace game {
 
 class FirstPersonMotor;
 
+// Implemented by the player state effects.
+class PlayerStunReport {
+ public:
+  virtual ~PlayerStunReport() = default;
+  virtual bool IsStunned() const = 0;
+};
+
+// Implemented by the quality settings: keys (true) or interface buttons drive the actions.
+class ControlSchemeReport {
+ public:
+  virtual ~ControlSchemeReport() = default;
+  virtual bool SimpleControls() const = 0;
+};
+
 class PlayerActionInput : public engine::MonoBehaviour {
   ENGINE_OBJECT(PlayerActionInput, engine::MonoBehaviour)
 
@@ -37,7 +50,7 @@ class PlayerActionInput : public engine::MonoBehaviour {
   // How far past a carried body part the release flings it.
   static constexpr float kFlingReach = 1.0f;
 
-  engine::Ref<engine::MonoBehaviour> stateFx;    // PlayerStateFx
+  engine::Ref<engine::MonoBehaviour> stateFx;  // a PlayerStunReport
   engine::Ref<HeldItemHintPanel> toolFlags;
   engine::Ref<engine::Image> actionIcon;
   engine::Ref<engine::Behaviour> holdingIndicator;

@@ -36,22 +36,10 @@ using engine::Vector3;
 
 namespace {
 
-// The catch and strike sounds live in the shared sound library; until it holds them the
-// killer stays silent rather than failing.
-template <class L>
-Ref<engine::AudioClip> CaughtClipOf(const L& lib) {
-  if constexpr (requires { lib.caughtClip; }) return lib.caughtClip;
-  else return nullptr;
-}
-template <class L>
-Ref<engine::AudioClip> StrikeClipOf(const L& lib) {
-  if constexpr (requires { lib.strikeClip; }) return lib.strikeClip;
-  else return nullptr;
-}
-
-void PlayLibraryClip(Ref<engine::AudioClip> (*pick)(const SoundLibrary&), const Vector3& at, float volume) {
+// Silent rather than failing when the level has no sound library or the clip is unset.
+void PlayLibraryClip(SoundLibrary::Clip SoundLibrary::*clip, const Vector3& at, float volume) {
   if (!SoundLibrary::instance) return;
-  if (auto clip = pick(*SoundLibrary::instance)) engine::AudioSource::PlayClipAtPoint(clip, at, volume);
+  if (auto c = (*SoundLibrary::instance).*clip) engine::AudioSource::PlayClipAtPoint(c, at, volume);
 }
 
 }  // namespace
@@ -159,6 +147,11 @@ void KillerAI::GoTo(const Vector3& target, int cone) {
   SendAgent(target);
 }
 
+nlohmann::json KillerAI::ActiveStateName() const {
+  if (!activeState) return nullptr;
+  return activeState->GetType().name;
+}
+
 void KillerAI::SetState(const Ref<engine::MonoBehaviour>& state) {
   if (activeState) activeState->set_enabled(false);
   activeState = state;
@@ -168,7 +161,7 @@ void KillerAI::SetState(const Ref<engine::MonoBehaviour>& state) {
 void KillerAI::SetMoveSpeed(int kind) {
   if (kind != 0 && kind != 1) return;
   const float speed = kind == 0 ? walkSpeed : runSpeed;
-  if (catchReady) animator->set_speed(speed * 1.23f);
+  if (catchReady) animator->set_speed(speed * kAnimatorSpeedPerMoveSpeed);
   agent->set_speed(speed);
 }
 
@@ -203,7 +196,7 @@ void KillerAI::Catch() {
     lookAt->set_enabled(true);
     lookAt->active = true;
   }
-  PlayLibraryClip(&CaughtClipOf<SoundLibrary>, transform()->position(), 0.7f);
+  PlayLibraryClip(&SoundLibrary::caughtClip, transform()->position(), 0.7f);
 }
 
 void KillerAI::KillPlayer() {
@@ -228,7 +221,7 @@ engine::IEnumerator KillerAI::CatchRoutine() {
   engine::Debug::Log("The killer attacks", this);
   co_yield engine::WaitForSeconds(strikeDelay);
 
-  if (!subdued) PlayLibraryClip(&StrikeClipOf<SoundLibrary>, transform()->position(), 1.0f);
+  if (!subdued) PlayLibraryClip(&SoundLibrary::strikeClip, transform()->position(), 1.0f);
   if (vision->seeing && !subdued) KillPlayer();
   co_yield engine::WaitForSeconds(0.5f);
 
@@ -236,13 +229,13 @@ engine::IEnumerator KillerAI::CatchRoutine() {
   if (!chasing) {
     SetStateParameter(kStatePause);
     agent->set_speed(walkSpeed);
-    animator->set_speed(walkSpeed * 1.23f);
+    animator->set_speed(walkSpeed * kAnimatorSpeedPerMoveSpeed);
     patrolState->set_enabled(true);
   } else {
     investigateState->set_enabled(false);
     co_yield engine::WaitForSeconds(0.0f);
     investigateState->set_enabled(true);
-    animator->set_speed(runSpeed * 1.23f);
+    animator->set_speed(runSpeed * kAnimatorSpeedPerMoveSpeed);
     agent->set_speed(runSpeed);
     SetConeScale(vision->narrowScale);
     if (AgentUsable()) agent->SetDestination(capture->transform()->position());
@@ -484,6 +477,9 @@ void KillerAI::Declare(engine::Declaration<KillerAI>& d) {
       .Field("subdued", &KillerAI::subdued)
       .Field("catchReady", &KillerAI::catchReady)
       .Field("animState", &KillerAI::animState)
+      .ReadOnly("lastDestination", &KillerAI::lastDestination)
+      .ReadOnly("hasLastDestination", &KillerAI::hasLastDestination)
+      .ReadOnly("activeState", &KillerAI::ActiveStateName)
       .Method("ReturnToPatrol", &KillerAI::ReturnToPatrol)
       .Method("ClearSubdued", &KillerAI::ClearSubdued)
       .Method("ResumeAfterPause", &KillerAI::ResumeAfterPause)

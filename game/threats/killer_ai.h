@@ -9,6 +9,7 @@
 // state behaviours must be there; the music director, the exit sequence, the joystick,
 // the motor and the jump scare are used when the level has them.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class KillerAI : public engine::MonoBehaviour, public engine::PhysicsMessages {
   static constexpr int kStateNormal = 0, kStatePause = 1, kStateCaught = 2, kStateAttack = 999;
   // The first patrol starts this long after start-up unless something comes first.
   static constexpr float kFirstPatrolDelay = 40.0f;
+  // The animation plays this much faster than the move speed, so feet do not slide.
+  static constexpr float kAnimatorSpeedPerMoveSpeed = 1.23f;
 
   // Settings and state, in declaration order.
   bool attacking = false;
@@ -134,6 +137,8 @@ class KillerAI : public engine::MonoBehaviour, public engine::PhysicsMessages {
   // Cone 0: narrow, chasing; 1: narrow; 2: wide.
   void GoTo(const engine::Vector3& target, int cone);
   void SetState(const engine::Ref<engine::MonoBehaviour>& state);
+  // The active state behaviour's class name; null before the first state.
+  nlohmann::json ActiveStateName() const;
   // 0 walk, 1 run.
   void SetMoveSpeed(int kind);
   bool HasArrived() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,12 +98,77 @@ TEST(Runner, TheSeedDrivesRandomAndShowsPrintAtTheirTimes) {
   EXPECT_TRUE(Has(a.out, "[frame 130 t=2.167] show Dice:DemoDice.last = 3\n")) << a.out;
 }
 
+// Lines of `text` that contain `part`.
+std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (Has(line, part)) out.push_back(line);
+  return out;
+}
+
+TEST(Runner, TheRenderLogPrintsWhatEachFrameDrew) {
+  TempDir data;
+  Outcome every = Play({"--scene", "LightBeamDemo", "--frames", "2", "--render-log"}, data);
+  ASSERT_EQ(every.code, 0) << every.err;
+  // The demo's three beams, drawn by the camera in both frames.
+  for (const char* frame : {"[frame 1 t=0.017] render ", "[frame 2 t=0.033] render "}) {
+    SCOPED_TRACE(frame);
+    const auto draws = LinesWith(every.out, std::string(frame) + "draw [Main Camera] -> '<screen>'");
+    ASSERT_EQ(draws.size(), 3u) << every.out;
+    for (const std::string& d : draws) EXPECT_TRUE(Has(d, "with shader 'Hidden/LightShaft/Beam'")) << d;
+    EXPECT_EQ(LinesWith(every.out, std::string(frame) + "camera [Main Camera]").size(), 1u) << every.out;
+  }
+
+  // Only the frames named, each once however many times fall in it.
+  Outcome some = Play({"--scene", "LightBeamDemo", "--frames", "4", "--render-log-at", "0.05", "--render-log-at",
+                       "0.02", "--render-log-at", "0.03"},
+                      data);
+  ASSERT_EQ(some.code, 0) << some.err;
+  EXPECT_EQ(LinesWith(some.out, "] render camera").size(), 2u) << some.out;
+  EXPECT_EQ(LinesWith(some.out, "[frame 2 t=0.033] render camera").size(), 1u) << some.out;
+  EXPECT_EQ(LinesWith(some.out, "[frame 3 t=0.050] render camera").size(), 1u) << some.out;
+
+  Outcome none = Play({"--scene", "Demo", "--frames", "1", "--render-log"}, data);
+  EXPECT_TRUE(Has(none.out, "[frame 1 t=0.017] render: nothing drawn\n")) << none.out;
+}
+
+TEST(Runner, ShowsReadRunTimeStateThatSceneDataCannotSet) {
+  TempDir data;
+  // The shout at about 2 s sends the killer to the player.
+  Outcome r = Play({"--scene", "Level1", "--mic-file", kSource + "/tests/fixtures/audio/silence_then_shout.wav",
+                    "--seconds", "3", "--show-at", "1", "--show", "Killer:KillerAI.lastDestination", "--show",
+                    "Killer:KillerAI.activeState", "--show", "Player:FirstPersonMotor.grounded", "--show",
+                    "Player.position"},
+                   data);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "[frame 60 t=1.000] show Killer:KillerAI.lastDestination = [0, 0, 0]\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "[frame 60 t=1.000] show Killer:KillerAI.activeState = null\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "[frame 180 t=3.000] show Killer:KillerAI.activeState = \"KillerInvestigateState\"\n"))
+      << r.out;
+  EXPECT_TRUE(Has(r.out, "[frame 180 t=3.000] show Player:FirstPersonMotor.grounded = true\n")) << r.out;
+  const auto at = LinesWith(r.out, "[frame 180 t=3.000] show Player.position = ");
+  ASSERT_EQ(at.size(), 1u) << r.out;
+  const std::string position = at[0].substr(at[0].find(" = ") + 3);
+  EXPECT_TRUE(Has(r.out, "[frame 180 t=3.000] show Killer:KillerAI.lastDestination = " + position + "\n")) << r.out;
+
+  // A scene that names a read-only value is refused like any unknown field.
+  const std::string assets = data / "assets";
+  std::filesystem::create_directories(assets + "/scenes");
+  WriteBytes(assets + "/scenes/Set.json",
+             R"({ "objects": [ { "id": 1, "name": "Killer", "components": [
+                  { "id": 2, "type": "KillerAI", "fields": { "lastDestination": [1, 2, 3] } } ] } ] })");
+  Outcome set = Play({"--assets", assets, "--scene", "Set", "--frames", "0"}, data);
+  EXPECT_EQ(set.code, 2);
+  EXPECT_TRUE(Has(set.err, "fields.lastDestination: unknown field of KillerAI")) << set.err;
+}
+
 TEST(Runner, HelpListsTheOptions) {
   TempDir data;
   Outcome r = Play({"--help"}, data);
   EXPECT_EQ(r.code, 0);
   for (const char* option : {"--scene", "--frames", "--seconds", "--dt", "--seed", "--input", "--data",
-                             "--assets", "--show", "--show-at"})
+                             "--assets", "--show", "--show-at", "--render-log", "--render-log-at"})
     EXPECT_TRUE(Has(r.out, option)) << option;
 }
 
@@ -128,6 +194,8 @@ TEST(Runner, RefusesWhatItCannotRunWithAMessageAndExitCode2) {
       {{"--show", "Spinner"},
        "play: --show Spinner: expected Object/Path:Component.field or Object/Path.field"},
       {{"--show-at", "1"}, "play: --show-at needs at least one --show"},
+      {{"--render-log-at", "soon"}, "play: --render-log-at soon: expected seconds, 0 or more"},
+      {{"--render-log=1"}, "play: --render-log takes no value"},
       {{"--show", "Ghost:DemoSpinner.speed"}, "play: --show Ghost:DemoSpinner.speed: no object 'Ghost'"},
       {{"--show", "Spinner:Nope.speed"}, "play: --show Spinner:Nope.speed: unknown component type 'Nope'"},
       {{"--show", "Spinner:DemoTicker.ticks"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,41 @@ TEST(AnalogVideoEffect, SettingsReachTheShadersAsTheirVectors) {
   ExpectVector(draws[4]->material.values.GetVector(Id(AnalogVideoShaderIds::kFade)), 0.4f, 0.08f, 0, 0.6f);
   ExpectVector(draws[4]->material.values.GetVector(Id(AnalogVideoShaderIds::kContrastBrightness)), 1.5f, 0.4f,
                -0.45f, 0);
+}
+
+TEST(AnalogVideoEffect, DivisorsAtZeroStillGiveTheShadersFiniteValues) {
+  struct Case {
+    const char* name;
+    float threshold, shapeA, shapeB;
+  };
+  const std::vector<Case> cases = {
+      {"threshold 1", 1.0f, 0.166f, 1.34f},
+      {"overlay shape a + b = a^2", 0.6f, 0.5f, -0.25f},
+      {"overlay shape all zero", 0.6f, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Rig r = MakeRig(800, 600, [&](AnalogVideoSettings& s) {
+      s.prefilterThreshold = c.threshold;
+      s.overlayShapeA = c.shapeA;
+      s.overlayShapeB = c.shapeB;
+    });
+    w.Step();
+    auto draws = Draws();
+    ASSERT_EQ(draws.size(), 5u);
+    for (const Vector4& v : {draws[0]->material.values.GetVector(Id(AnalogVideoShaderIds::kWeights)),
+                             draws[3]->material.values.GetVector(Id(AnalogVideoShaderIds::kOverlayShape))})
+      for (float x : {v.x, v.y, v.z, v.w}) EXPECT_TRUE(std::isfinite(x)) << x;
+  }
+  // A threshold past 1 is no zero divisor: its ramp keeps its sign.
+  World w;
+  Rig r = MakeRig(800, 600, [](AnalogVideoSettings& s) {
+    s.prefilterThreshold = 1.5f;
+    s.prefilterWeights = Vector3(1, 1, 1);
+  });
+  w.Step();
+  ExpectVector(Draws().at(0)->material.values.GetVector(Id(AnalogVideoShaderIds::kWeights)), -2, -2, -2, 3);
 }
 
 TEST(AnalogVideoEffect, GlowOffSkipsTwoPassesAndSwitchesItsKeywordOnce) {

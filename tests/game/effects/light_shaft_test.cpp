@@ -135,6 +135,35 @@ TEST_F(LightShaftTest, SkewNeedsACustomGeometryAndAForwardDirection) {
   EXPECT_EQ(Errors(), 1);
 }
 
+TEST_F(LightShaftTest, AnUnusableSkewIsReportedOnceUntilItChanges) {
+  Ref<LightShaft> beam = MakeBeam("Beam", {0, 0, 0}, false);
+  beam->MeshSource = LightShaftMeshSource::Custom;
+  beam->LocalSkewDirection = Vector3(1, 0, 0);
+  auto query = [&] {
+    for (int i = 0; i < 20; ++i) {
+      beam->IsSkewed();
+      beam->FarDistance();
+      beam->BeamDirection();
+      beam->InsideAmount(Vector3(0, 0, 1));
+    }
+  };
+  query();
+  EXPECT_EQ(Errors(), 1);
+  beam->LocalSkewDirection = Vector3(0, 1, 0);  // another unusable value
+  query();
+  EXPECT_EQ(Errors(), 2);
+  beam->LocalSkewDirection = Vector3(1, 0, 1);  // usable again, then broken again
+  query();
+  beam->LocalSkewDirection = Vector3(0, 1, 0);
+  query();
+  EXPECT_EQ(Errors(), 3);
+  // Each beam reports its own.
+  Ref<LightShaft> other = MakeBeam("Other", {2, 0, 0}, false);
+  other->LocalSkewDirection = Vector3(0, 1, 0);
+  other->SkewDirectionNormalized();
+  EXPECT_EQ(Errors(), 4);
+}
+
 // ---- values ----------------------------------------------------------------------------------
 
 struct ValidateCase {

@@ -13,10 +13,11 @@
 namespace items_test {
 
 // Stands in for the sequence tool: only its shot count is read.
-class ShotCounter : public MonoBehaviour {
+class ShotCounter : public MonoBehaviour, public HintStageSource {
   ENGINE_OBJECT(ShotCounter, MonoBehaviour)
  public:
   int ammo = 0;
+  int HintStage() const override { return ammo; }
   static void Declare(Declaration<ShotCounter>& d) { d.Field("ammo", &ShotCounter::ammo); }
 };
 ENGINE_REGISTER(ShotCounter)
@@ -184,7 +185,7 @@ TEST_F(HintPanelTest, AStageSourceWithoutAShotCountIsAClearError) {
     hint->Stage();
     FAIL() << "no error";
   } catch (const ArgumentException& e) {
-    EXPECT_NE(std::string(e.what()).find("ammo"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Not a tool reports no stage"), std::string::npos) << e.what();
   }
   hint->stageSource = nullptr;
   EXPECT_THROW(hint->Stage(), NullReferenceException);

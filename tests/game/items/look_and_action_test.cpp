@@ -21,10 +21,11 @@
 namespace items_test {
 
 // Stands in for the player state effects: only its stun flag is read.
-class StunFlag : public MonoBehaviour {
+class StunFlag : public MonoBehaviour, public PlayerStunReport {
   ENGINE_OBJECT(StunFlag, MonoBehaviour)
  public:
   bool stunned = false;
+  bool IsStunned() const override { return stunned; }
   static void Declare(Declaration<StunFlag>& d) { d.Field("stunned", &StunFlag::stunned); }
 };
 ENGINE_REGISTER(StunFlag)

@@ -34,10 +34,6 @@ namespace {
 using namespace engine;
 using game::KillerAI;
 
-// Until the shared sound library holds the catch clip, the catch is silent.
-template <class L>
-constexpr bool kHasCaughtClip = requires(L& l) { l.caughtClip; };
-
 float Flat(const Vector3& a, const Vector3& b) { return Vector3::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
 
 class KillerTest : public testing_support::KillerLevelTest {
@@ -213,7 +209,7 @@ TEST_F(KillerTest, SeesThePlayerPursuesAndCatches) {
   EXPECT_NEAR(killer->lastDestination.y, 0.0f, 0.05f);
   EXPECT_FALSE(killer->catchReady);  // the attack routine has begun
 
-  // The player comes closer than 1.0: the catch.
+  // The player comes closer than 1.0: the catch, with the library's catch sound.
   AudioSource::ClearPlayLog();
   MovePlayer(killer->transform()->position() + killer->transform()->forward() * 0.8f);
   RunFor(0.1f);
@@ -224,13 +220,11 @@ TEST_F(KillerTest, SeesThePlayerPursuesAndCatches) {
   EXPECT_TRUE(killer->lookAt->enabled());
   EXPECT_TRUE(killer->lookAt->active);
   EXPECT_EQ(StateParameter(), KillerAI::kStateCaught);  // too close to sense: the caught pose
-  if constexpr (kHasCaughtClip<game::SoundLibrary>) {
-    ASSERT_FALSE(AudioSource::playLog().empty());
-    EXPECT_EQ(AudioSource::playLog().back().source, "One shot audio");
-    EXPECT_FLOAT_EQ(AudioSource::playLog().back().volume, 0.7f);
-  } else {
-    GTEST_LOG_(INFO) << "SoundLibrary has no caughtClip yet: the catch sound is not checked";
-  }
+  ASSERT_FALSE(AudioSource::playLog().empty());
+  ASSERT_TRUE(game::SoundLibrary::instance && game::SoundLibrary::instance->caughtClip);
+  EXPECT_EQ(AudioSource::playLog().back().clip, game::SoundLibrary::instance->caughtClip->name());
+  EXPECT_EQ(AudioSource::playLog().back().source, "One shot audio");
+  EXPECT_FLOAT_EQ(AudioSource::playLog().back().volume, 0.7f);
 
   // The attack that began at first sight strikes: the player is dead.
   EXPECT_FALSE(player->dead);
