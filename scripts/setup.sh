@@ -12,6 +12,7 @@ PACKAGES=(
   librecast-dev
   libsndfile1-dev portaudio19-dev
   libicu-dev
+  libclang-rt-14-dev
 )
 
 missing=()
