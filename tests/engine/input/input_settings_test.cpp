@@ -28,6 +28,8 @@ struct AxisCase {
   float scripted;  // set by name as well
   float expected;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyAxisTest : public ::testing::TestWithParam<AxisCase> {};
 

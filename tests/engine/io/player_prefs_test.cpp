@@ -241,6 +241,8 @@ struct CorruptCase {
   std::string bytes;
   int line;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class CorruptPrefsTest : public PlayerPrefsTest,
                          public ::testing::WithParamInterface<CorruptCase> {};

@@ -18,6 +18,8 @@ struct LinesCase {
   std::vector<std::string> lines;
   TextEncoding encoding = TextEncoding::UTF8;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 class TextReaderLines : public ::testing::TestWithParam<LinesCase> {};
 

@@ -62,6 +62,8 @@ struct LoadCase {
   bool baseAsset;
   const char* expected;  // which file's tag, or "" for none
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftConfigLoading : public BeamWorld, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -113,6 +115,7 @@ struct PathCase {
   const char* pipelineAsset;  // "" for none
   LightShaftDrawPath expected;
 };
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftEffectiveDrawPath : public BeamWorld, public ::testing::WithParamInterface<PathCase> {};
 

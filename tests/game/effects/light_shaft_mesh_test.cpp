@@ -70,6 +70,8 @@ struct CountCase {
   bool cap, doubleSided;
   int vertices, indices;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftMeshCounts : public BeamWorld, public ::testing::WithParamInterface<CountCase> {};
 

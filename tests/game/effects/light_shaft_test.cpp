@@ -171,6 +171,8 @@ struct ValidateCase {
   std::function<void(LightShaft&)> set;
   std::function<void(const LightShaft&)> check;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const ValidateCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftValidate : public LightShaftTest, public ::testing::WithParamInterface<ValidateCase> {};
 
@@ -229,6 +231,7 @@ struct MigrateCase {
   bool useLightIntensity, splitAfter;
   float secondaryAfter;
 };
+void PrintTo(const MigrateCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftMigrate : public LightShaftTest, public ::testing::WithParamInterface<MigrateCase> {};
 

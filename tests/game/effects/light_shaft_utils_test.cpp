@@ -81,6 +81,8 @@ struct DetectCase {
   const char* assetType;  // "" for no pipeline asset
   LightShaftPipelineKind expected;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class LightShaftDetect : public BeamWorld, public ::testing::WithParamInterface<DetectCase> {};
 

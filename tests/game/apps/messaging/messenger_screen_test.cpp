@@ -136,6 +136,8 @@ struct TimeCase {
   int afternoon;  // the clock's saved half; -1: never saved
   const char* expected;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
 
 class MessengerTimeText : public ::testing::TestWithParam<TimeCase> {};
 
@@ -209,6 +211,7 @@ struct QuietEnter {
   bool selected;
   bool enabled;
 };
+void PrintTo(const QuietEnter& c, std::ostream* os) { *os << c.name; }
 
 class MessengerEnterIgnored : public ::testing::TestWithParam<QuietEnter> {};
 

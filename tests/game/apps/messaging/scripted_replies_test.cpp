@@ -105,6 +105,8 @@ struct SilentCase {
   bool scriptedReplies;
   std::vector<ScriptedReplyStep> steps;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedReplySilent : public ::testing::TestWithParam<SilentCase> {};
 
