@@ -120,6 +120,8 @@ void BM_SceneFrame(benchmark::State& state, const char* name) {
   scene.Run(60);
   Measure(state, scene);
 }
+BENCHMARK_CAPTURE(BM_SceneFrame, Demo, "Demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, EffectsDemo, "EffectsDemo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, LightBeamDemo, "LightBeamDemo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, DesktopDemo, "DesktopDemo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, MessengerDemo, "MessengerDemo")->Unit(benchmark::kMicrosecond);
