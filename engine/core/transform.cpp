@@ -136,6 +136,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   if (!parent_) return;
+  ++hierarchyVersion_;
   auto& s = parent_->children_;
   s.erase(std::find(s.begin(), s.end(), this));
   index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -147,6 +148,7 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::Attach(Transform* newParent, int index) {
+  ++hierarchyVersion_;
   if (parent_) {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));

@@ -86,6 +86,9 @@ class Transform : public Component {
   void DetachChildren();
   bool hasChanged() const { return hasChanged_; }
   void set_hasChanged(bool v) { hasChanged_ = v; }
+  // Counts changes of any object's parent, sibling place or active state, so a cache of
+  // the hierarchy (a graphic's canvas, a canvas's draw order) can tell when to look again.
+  static unsigned long long hierarchyVersion() { return hierarchyVersion_; }
 
  protected:
   void DestroyNow() override;
@@ -102,6 +105,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
+  static inline unsigned long long hierarchyVersion_ = 0;
 };
 
 template <class Fn>

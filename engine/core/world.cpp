@@ -301,6 +301,7 @@ void World::ActivationChanged(GameObject& root) {
 }
 
 void World::ActivationChanged(const std::vector<GameObject*>& roots) {
+  ++Transform::hierarchyVersion_;
   // Set every subtree's state first, then send messages: a callback sees its neighbours
   // (the rest of a scene being loaded, say) already in their new state, as in the engine.
   std::vector<std::pair<Ref<GameObject>, bool>> changed;

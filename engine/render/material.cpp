@@ -1,10 +1,10 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/render/render_service.h"
@@ -64,13 +64,13 @@ Color Material::color() const { return GetColor(ColorId()); }
 void Material::set_color(const Color& c) { SetColor(ColorId(), c); }
 
 void Material::EnableKeyword(const std::string& keyword) {
-  keywordCalls_.push_back({keyword, true, Time::frameCount()});
+  CountKeywordCall(keyword, true);
   auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
   if (it == keywords_.end() || *it != keyword) keywords_.insert(it, keyword);
 }
 
 void Material::DisableKeyword(const std::string& keyword) {
-  keywordCalls_.push_back({keyword, false, Time::frameCount()});
+  CountKeywordCall(keyword, false);
   auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
   if (it != keywords_.end() && *it == keyword) keywords_.erase(it);
 }
@@ -91,11 +91,18 @@ void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
   keywords_ = source->keywords_;
 }
 
+void Material::CountKeywordCall(const std::string& keyword, bool enable) {
+  auto it = std::find_if(keywordCalls_.begin(), keywordCalls_.end(),
+                         [&](const KeywordCalls& k) { return k.keyword == keyword; });
+  if (it == keywordCalls_.end()) it = keywordCalls_.insert(it, KeywordCalls{keyword});
+  ++(enable ? it->enables : it->disables);
+}
+
 int Material::KeywordCallCount(const std::string& keyword, int enable) const {
-  int n = 0;
-  for (auto& c : keywordCalls_)
-    if ((keyword.empty() || c.keyword == keyword) && (enable < 0 || c.enable == (enable == 1))) ++n;
-  return n;
+  long long n = 0;
+  for (auto& k : keywordCalls_)
+    if (keyword.empty() || k.keyword == keyword) n += enable < 0 ? k.enables + k.disables : enable == 1 ? k.enables : k.disables;
+  return static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
 }
 
 MaterialState Material::Snapshot(int pass) const {

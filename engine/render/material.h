@@ -88,14 +88,9 @@ class Material : public Object {
   // now. False (and an error logged) for a pass the shader does not have.
   bool SetPass(int pass);
 
-  // Every EnableKeyword and DisableKeyword call, for tests.
-  struct KeywordCall {
-    std::string keyword;
-    bool enable = false;
-    int frame = 0;
-  };
-  const std::vector<KeywordCall>& keywordCalls() const { return keywordCalls_; }
-  // Calls for one keyword ("" for all); `enable` -1 for both kinds, 1 enables, 0 disables.
+  // EnableKeyword and DisableKeyword calls so far, for one keyword ("" for all); `enable`
+  // -1 for both kinds, 1 enables, 0 disables. Counted per keyword, so a material switched
+  // every frame keeps no growing history.
   int KeywordCallCount(const std::string& keyword = "", int enable = -1) const;
   const PropertySheet& properties() const { return values_; }
   // The material as a pass would see it now.
@@ -105,7 +100,13 @@ class Material : public Object {
   Ref<Shader> shader_;
   PropertySheet values_;
   std::vector<std::string> keywords_;
-  std::vector<KeywordCall> keywordCalls_;
+  struct KeywordCalls {
+    std::string keyword;
+    long long enables = 0;
+    long long disables = 0;
+  };
+  void CountKeywordCall(const std::string& keyword, bool enable);
+  std::vector<KeywordCalls> keywordCalls_;
   int renderQueue_ = 2000;
   bool enableInstancing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/render/render_service.h"
 #include "engine/render/shader.h"
@@ -22,6 +23,35 @@ const char* RenderCommandKindName(RenderCommandKind kind) {
     case RenderCommandKind::SetGlobal: return "global";
   }
   return "?";
+}
+
+namespace {
+
+// Never shrinks: the log holds only the names of cameras and targets, few in any run,
+// and a name given out stays valid in every command copied from the log.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+NameSet& Names() {
+  static auto* names = new NameSet{std::string()};
+  return *names;
+}
+
+}  // namespace
+
+const std::string& LogName::Empty() {
+  static const std::string& empty = *Names().find(std::string());
+  return empty;
+}
+
+LogName::LogName(std::string_view name) {
+  NameSet& names = Names();
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  name_ = &*it;
 }
 
 const std::vector<RenderCommand>& RenderLog::frame() { return RenderService::Current().frameLog(); }

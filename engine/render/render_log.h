@@ -2,7 +2,9 @@
 // The frame's command log: every clear, pass, draw, blit and global shader write, in
 // order, with the target and the material values as they were at that moment. Tests and
 // the runner read what a frame would have drawn from here.
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -31,6 +33,30 @@ enum class RenderCommandKind {
 
 const char* RenderCommandKindName(RenderCommandKind kind);
 
+// A name nearly every command repeats (its camera, its target): kept once for the whole
+// run and shared, so recording a command copies a pointer instead of a string. Reads as
+// the string it names.
+class LogName {
+ public:
+  LogName() = default;
+  explicit LogName(std::string_view name);
+  const std::string& str() const { return *name_; }
+  operator const std::string&() const { return *name_; }  // NOLINT: reads as its string
+  bool empty() const { return name_->empty(); }
+  const char* c_str() const { return name_->c_str(); }
+
+  friend bool operator==(const LogName& a, const LogName& b) { return a.name_ == b.name_; }
+  friend bool operator==(const LogName& a, std::string_view b) { return *a.name_ == b; }
+  friend std::string operator+(const std::string& a, const LogName& b) { return a + *b.name_; }
+  friend std::string operator+(const LogName& a, const std::string& b) { return *a.name_ + b; }
+  friend std::string operator+(const LogName& a, const char* b) { return *a.name_ + b; }
+  friend std::ostream& operator<<(std::ostream& out, const LogName& n) { return out << *n.name_; }
+
+ private:
+  static const std::string& Empty();
+  const std::string* name_ = &Empty();
+};
+
 // A material as one pass saw it.
 struct MaterialState {
   Ref<Material> material;
@@ -45,11 +71,11 @@ struct MaterialState {
 struct RenderCommand {
   RenderCommandKind kind = RenderCommandKind::Clear;
   int frame = 0;
-  std::string camera;  // the camera being rendered; empty outside one
+  LogName camera;  // the camera being rendered; empty outside one
 
   // Where it goes: null and "<screen>" for the screen.
   Ref<RenderTexture> target;
-  std::string targetName;
+  LogName targetName;
   int targetWidth = 0;
   int targetHeight = 0;
 

@@ -62,22 +62,32 @@ const std::vector<RenderCommand>& RenderService::frameLog() {
   return log_;
 }
 
+namespace {
+
+const LogName& Latest(const std::string& name, LogName& last) {
+  if (last.str() != name) last = LogName(name);
+  return last;
+}
+
+}  // namespace
+
 void RenderService::Record(RenderCommand c) {
   SyncFrame();
   c.frame = logFrame_;
-  if (current_) c.camera = current_->name();
+  if (current_) c.camera = Latest(current_->name(), cameraName_);
   // Camera entries name their own target; everything else draws into the active one.
   if (c.kind != RenderCommandKind::BeginCamera && c.kind != RenderCommandKind::EndCamera &&
       c.kind != RenderCommandKind::ImageEffect && c.kind != RenderCommandKind::SetGlobal) {
     c.target = active_ ? active_ : Ref<RenderTexture>();
   }
   if (RenderTexture* t = c.target.get()) {
-    c.targetName = t->name();
+    c.targetName = Latest(t->name(), targetName_);
     c.targetWidth = t->width();
     c.targetHeight = t->height();
   } else if (c.kind != RenderCommandKind::SetGlobal) {
     c.target = nullptr;
-    c.targetName = "<screen>";
+    static const LogName screen("<screen>");
+    c.targetName = screen;
     if (current_ && !current_->targetTexture()) {
       c.targetWidth = current_->pixelWidth();
       c.targetHeight = current_->pixelHeight();

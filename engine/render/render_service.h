@@ -82,6 +82,9 @@ class RenderService : public EngineService {
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<Renderer>> renderers_;
   Ref<Camera> current_;
+  // The names last recorded: a name is looked up again only when it changes.
+  LogName cameraName_;
+  LogName targetName_;
   Ref<RenderTexture> active_;
   std::vector<PoolEntry> pool_;
   std::map<std::string, Ref<Shader>> shaders_;

@@ -4,12 +4,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/input/screen.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/enabled_list.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -25,6 +27,24 @@ void Canvas::Declare(Declaration<Canvas>& d) {
 }
 
 ENGINE_REGISTER(Canvas)
+
+namespace {
+
+EnabledList<Canvas>& Enabled() {
+  static EnabledList<Canvas> canvases;
+  return canvases;
+}
+
+unsigned long long& EnableChanges() {
+  static unsigned long long changes = 0;
+  return changes;
+}
+
+[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] { Enabled().Clear(); }), true);
+
+}  // namespace
+
+unsigned long long Canvas::hierarchyVersion() { return EnableChanges() + Transform::hierarchyVersion(); }
 
 void Canvas::set_renderMode(RenderMode m) {
   m_RenderMode = m;
@@ -52,20 +72,21 @@ void Canvas::set_scaleFactor(float v) {
   UpdatePlacement();
 }
 
-bool Canvas::isRootCanvas() const {
+Canvas* Canvas::FindRoot() const {
+  const unsigned long long version = hierarchyVersion();
+  if (m_RootVersion == version) return m_Root;
+  Canvas* root = const_cast<Canvas*>(this);
   for (GameObject* g = gameObjectPtr()->ParentObject(); g; g = g->ParentObject())
     for (auto& c : g->GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) return false;
-  return true;
-}
-
-Ref<Canvas> Canvas::rootCanvas() const {
-  Ref<Canvas> root(const_cast<Canvas*>(this));
-  for (GameObject* g = gameObjectPtr()->ParentObject(); g; g = g->ParentObject())
-    for (auto& c : g->GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) root = c;
+      if (c->isActiveAndEnabled()) root = c.get();
+  m_Root = root;
+  m_RootVersion = version;
   return root;
 }
+
+bool Canvas::isRootCanvas() const { return FindRoot() == this; }
+
+Ref<Canvas> Canvas::rootCanvas() const { return Ref<Canvas>(FindRoot()); }
 
 RectTransform* Canvas::rectTransform() const { return AsRect(gameObjectPtr()->transformPtr()); }
 
@@ -117,10 +138,19 @@ void Canvas::UpdatePlacement() {
   rt->set_localScale(Vector3(div(scale, parentScale.x), div(scale, parentScale.y), div(scale, parentScale.z)));
 }
 
-void Canvas::LifecycleEnable() { UpdatePlacement(); }
+void Canvas::LifecycleEnable() {
+  ++EnableChanges();
+  Enabled().Add(this);
+  UpdatePlacement();
+}
+
+void Canvas::LifecycleDisable() {
+  ++EnableChanges();
+  Enabled().Remove(this);
+}
 
 void Canvas::ForceUpdateCanvases() {
-  for (auto& c : FindObjectsOfType<Canvas>())
+  for (auto& c : Enabled().Snapshot())
     if (c && c->isActiveAndEnabled()) c->UpdatePlacement();
 }
 

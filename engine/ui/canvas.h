@@ -5,7 +5,8 @@
 // pixel size divided by scaleFactor and its scale makes one unit a pixel times
 // scaleFactor. A world-space canvas is placed by its transform like any object. The
 // placement is refreshed when the canvas is enabled, when a setting changes, and by
-// ForceUpdateCanvases (the event system calls it before every pointer pass).
+// ForceUpdateCanvases (the event system calls it before every pointer pass). Enabled
+// canvases are listed as they are enabled, so that pass does not search the scene.
 #include "engine/core/behaviour.h"
 #include "engine/math/rect.h"
 
@@ -50,14 +51,19 @@ class Canvas : public Behaviour {
   void UpdatePlacement();
 
   static void ForceUpdateCanvases();
+  // Changes whenever the canvas above an object may have changed: a canvas enabled or
+  // disabled, or any object reparented, activated or deactivated.
+  static unsigned long long hierarchyVersion();
 
   static void Declare(Declaration<Canvas>& d);
 
  protected:
   void LifecycleEnable() override;
+  void LifecycleDisable() override;
 
  private:
   bool UsesCamera() const;
+  Canvas* FindRoot() const;
 
   RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> m_Camera;
@@ -66,6 +72,8 @@ class Canvas : public Behaviour {
   int m_SortingOrder = 0;
   bool m_OverrideSorting = false;
   bool m_PixelPerfect = false;
+  mutable Canvas* m_Root = nullptr;
+  mutable unsigned long long m_RootVersion = ~0ull;
 };
 
 }  // namespace engine

@@ -141,7 +141,7 @@ void EventSystem::NoteDeselected(const Ref<GameObject>& go) {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
   results.clear();
-  for (auto& r : FindObjectsOfType<GraphicRaycaster>())
+  for (auto& r : GraphicRaycaster::enabledRaycasters())
     if (r && r->isActiveAndEnabled()) r->Raycast(eventData, results);
   std::stable_sort(results.begin(), results.end(), FrontFirst);
 }

@@ -15,6 +15,27 @@ void Graphic::Declare(Declaration<Graphic>& d) {
 
 ENGINE_REGISTER(Graphic)
 
+namespace {
+
+unsigned long long& EnableChanges() {
+  static unsigned long long changes = 0;
+  return changes;
+}
+
+}  // namespace
+
+unsigned long long Graphic::drawOrderVersion() { return EnableChanges() + Canvas::hierarchyVersion(); }
+
+void Graphic::LifecycleEnable() {
+  ++EnableChanges();
+  MonoBehaviour::LifecycleEnable();
+}
+
+void Graphic::LifecycleDisable() {
+  ++EnableChanges();
+  MonoBehaviour::LifecycleDisable();
+}
+
 void Graphic::set_color(const Color& c) {
   if (m_Color == c) return;
   m_Color = c;
@@ -24,9 +45,17 @@ void Graphic::set_color(const Color& c) {
 RectTransform* Graphic::rectTransform() const { return AsRect(gameObjectPtr()->transformPtr()); }
 
 Ref<Canvas> Graphic::canvas() const {
-  for (auto& c : GetComponentsInParent<Canvas>())
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
+  const unsigned long long version = Canvas::hierarchyVersion();
+  if (m_CanvasVersion != version) {
+    m_Canvas = nullptr;
+    for (auto& c : GetComponentsInParent<Canvas>())
+      if (c->isActiveAndEnabled()) {
+        m_Canvas = c.get();
+        break;
+      }
+    m_CanvasVersion = version;
+  }
+  return Ref<Canvas>(m_Canvas);
 }
 
 Rect Graphic::GetPixelAdjustedRect() const {

@@ -39,7 +39,8 @@ class Graphic : public MonoBehaviour {
 
   // Null when the object has a plain Transform.
   RectTransform* rectTransform() const;
-  // The nearest active and enabled canvas on the object or above it.
+  // The nearest active and enabled canvas on the object or above it; looked up again only
+  // after a change of canvases or of the hierarchy.
   Ref<Canvas> canvas() const;
   virtual Ref<Texture> mainTexture() const { return nullptr; }
   // The rect the mesh fills, in local space (empty without a RectTransform).
@@ -62,9 +63,15 @@ class Graphic : public MonoBehaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Changes whenever the graphics drawn under a canvas, or their order, may have changed:
+  // a graphic or canvas enabled or disabled, any object moved, reordered or (de)activated.
+  static unsigned long long drawOrderVersion();
+
   static void Declare(Declaration<Graphic>& d);
 
  protected:
+  void LifecycleEnable() override;
+  void LifecycleDisable() override;
   // Fills the helper with this graphic's own vertices: a quad of the rect in `color`.
   virtual void OnPopulateMesh(VertexHelper& vh);
 
@@ -75,6 +82,8 @@ class Graphic : public MonoBehaviour {
   Rect m_BuiltRect;
   VertexHelper m_Mesh;
   int m_RebuildCount = 0;
+  mutable Canvas* m_Canvas = nullptr;
+  mutable unsigned long long m_CanvasVersion = ~0ull;
 };
 
 }  // namespace engine

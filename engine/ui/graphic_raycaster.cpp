@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/enabled_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -19,6 +21,29 @@ void GraphicRaycaster::Declare(Declaration<GraphicRaycaster>& d) {
 }
 
 ENGINE_REGISTER(GraphicRaycaster)
+
+namespace {
+
+EnabledList<GraphicRaycaster>& Enabled() {
+  static EnabledList<GraphicRaycaster> raycasters;
+  return raycasters;
+}
+
+[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] { Enabled().Clear(); }), true);
+
+}  // namespace
+
+std::vector<Ref<GraphicRaycaster>> GraphicRaycaster::enabledRaycasters() { return Enabled().Snapshot(); }
+
+void GraphicRaycaster::LifecycleEnable() {
+  Enabled().Add(this);
+  MonoBehaviour::LifecycleEnable();
+}
+
+void GraphicRaycaster::LifecycleDisable() {
+  Enabled().Remove(this);
+  MonoBehaviour::LifecycleDisable();
+}
 
 Ref<Canvas> GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 
@@ -49,6 +74,18 @@ void CollectDrawn(GameObject& g, int& depth, std::vector<std::pair<Graphic*, int
 
 }  // namespace
 
+const std::vector<std::pair<Graphic*, int>>& GraphicRaycaster::Drawn(Canvas& root) {
+  const unsigned long long version = Graphic::drawOrderVersion();
+  if (m_DrawnRoot != &root || m_DrawnVersion != version) {
+    m_Drawn.clear();
+    int depth = 0;
+    CollectDrawn(*root.gameObjectPtr(), depth, m_Drawn);
+    m_DrawnRoot = &root;
+    m_DrawnVersion = version;
+  }
+  return m_Drawn;
+}
+
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) {
   Ref<Canvas> own = canvas();
   if (!own || !own->isActiveAndEnabled()) return;
@@ -68,10 +105,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   Ray ray;
   if (cam) ray = cam->ScreenPointToRay(Vector3(position.x, position.y, 0.0f));
 
-  std::vector<std::pair<Graphic*, int>> drawn;
-  int depth = 0;
   Ref<Canvas> root = own->rootCanvas();
-  CollectDrawn(*root->gameObjectPtr(), depth, drawn);
+  // A copy: a raycast filter may switch graphics, and the list with them.
+  const std::vector<std::pair<Graphic*, int>> drawn = Drawn(*root);
 
   std::vector<std::pair<Graphic*, int>> hits;
   for (auto& [g, d] : drawn) {

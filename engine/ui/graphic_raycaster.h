@@ -3,6 +3,7 @@
 // part when it is active, a raycast target, has a rect transform containing the point,
 // belongs to this canvas (its nearest enabled one), and its raycast filters let the hit
 // through; reversed graphics (facing away) are skipped unless asked otherwise.
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -13,6 +14,7 @@ namespace engine {
 template <class C>
 class Declaration;
 class Canvas;
+class Graphic;
 
 class GraphicRaycaster : public MonoBehaviour {
   ENGINE_OBJECT(GraphicRaycaster, MonoBehaviour)
@@ -31,10 +33,25 @@ class GraphicRaycaster : public MonoBehaviour {
   // Appends this canvas's hits, front first.
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList);
 
+  // The enabled raycasters as they are now, in the order a scene search finds them (the
+  // order their equal hits keep).
+  static std::vector<Ref<GraphicRaycaster>> enabledRaycasters();
+
   static void Declare(Declaration<GraphicRaycaster>& d);
 
+ protected:
+  void LifecycleEnable() override;
+  void LifecycleDisable() override;
+
  private:
+  // The root canvas's active graphics in draw order, with their depth; collected again
+  // only after the draw order may have changed.
+  const std::vector<std::pair<Graphic*, int>>& Drawn(Canvas& root);
+
   bool m_IgnoreReversedGraphics = true;
+  std::vector<std::pair<Graphic*, int>> m_Drawn;
+  Canvas* m_DrawnRoot = nullptr;
+  unsigned long long m_DrawnVersion = ~0ull;
 };
 
 }  // namespace engine

@@ -158,6 +158,30 @@ TEST(FrameLog, PassesAndDrawsRecordTheTargetAndTheMaterialAsItWas) {
   EXPECT_TRUE(RenderLog::frame().empty());
 }
 
+TEST(FrameLog, EachCommandNamesItsTargetAsItWasWhenRecorded) {
+  World w;
+  Ref<RenderTexture> a = RenderTexture::New(8, 8, 0);
+  Ref<RenderTexture> b = RenderTexture::New(8, 8, 0);
+  a->set_name("A");
+  b->set_name("B");
+  for (const Ref<RenderTexture>& t : {a, b, a}) {
+    RenderTexture::set_active(t);
+    GL::Clear(true, false, Color::black());
+  }
+  const RenderCommand first = RenderLog::frame().front();
+  a->set_name("A renamed");
+  GL::Clear(true, false, Color::black());
+  RenderTexture::set_active(nullptr);
+  GL::Clear(true, false, Color::black());
+
+  std::vector<std::string> names;
+  for (auto& c : RenderLog::frame()) names.push_back(c.targetName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "A", "A renamed", "<screen>"}));
+  EXPECT_EQ(first.targetName, "A");
+  EXPECT_EQ(RenderLog::frame()[0].targetName, RenderLog::frame()[2].targetName);
+  EXPECT_TRUE(RenderLog::frame()[0].camera.empty());
+}
+
 TEST(FrameLog, BlitBindsTheSourceAsMainTextureAndMakesTheDestinationActive) {
   World w;
   Ref<Material> m = Material::New(Shader::Find("Test/TwoPass"));

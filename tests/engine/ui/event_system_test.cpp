@@ -263,6 +263,93 @@ TEST_F(HitScene, GroupsThatForbidInteractionStopButtonsButNotPresses) {
   EXPECT_EQ(clicks, 2);
 }
 
+// What a graphic belongs to is looked up again after a canvas is enabled, disabled or
+// moved, and after the graphic itself is moved.
+TEST_F(HitScene, HitsFollowGraphicsAndCanvasesAsTheyMoveAndSwitch) {
+  Ref<RectTransform> nested = MakeRect("Nested", ui.root(), Vector2(0, 0), Vector2(1920, 1080));
+  Ref<Canvas> inner = nested->gameObject()->AddComponent<Canvas>();
+  nested->gameObject()->AddComponent<GraphicRaycaster>();
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front", "Back"}));
+  EXPECT_EQ(front->canvas(), ui.canvas);
+
+  front->transform()->SetParent(nested, true);
+  EXPECT_EQ(front->canvas(), inner);
+  EXPECT_FALSE(inner->isRootCanvas());
+  EXPECT_EQ(inner->rootCanvas(), ui.canvas);
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front", "Back"}));
+
+  inner->set_enabled(false);
+  EXPECT_EQ(front->canvas(), ui.canvas);
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front", "Back"}));
+  inner->set_enabled(true);
+  EXPECT_EQ(front->canvas(), inner);
+
+  // Out of the outer canvas, the nested one is a root of its own, placed over the screen
+  // at the next pass.
+  ui.canvas->set_enabled(false);
+  EXPECT_TRUE(inner->isRootCanvas());
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front"}));
+  ui.canvas->set_enabled(true);
+  nested->SetParent(nullptr, true);
+  nested->set_sizeDelta(Vector2(10, 10));
+  EXPECT_TRUE(inner->isRootCanvas());
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(nested->sizeDelta(), Vector2(1920, 1080));
+  // Two roots of equal order: the hits keep the order of their raycasters.
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Back", "Front"}));
+}
+
+// The draw order a pass reads follows every change since the last pass: siblings
+// reordered, graphics switched, made, deactivated and destroyed.
+TEST_F(HitScene, HitsFollowDrawOrderChangesBetweenPasses) {
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front", "Back"}));
+  back->transform()->SetAsLastSibling();
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Back", "Front"}));
+  back->set_enabled(false);
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Front"}));
+  back->set_enabled(true);
+  Ref<Image> top = MakePanel("Top", ui.root(), Vector2(100, 0), Vector2(50, 50));
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Top", "Back", "Front"}));
+  top->gameObject()->SetActive(false);
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Back", "Front"}));
+  top->gameObject()->SetActive(true);
+  Object::DestroyImmediate(top->gameObject());
+  EXPECT_EQ(HitsAt(100, 0), (std::vector<std::string>{"Back", "Front"}));
+}
+
+// Equal hits from two canvases keep the order the raycasters were made in, however often
+// they were switched since.
+TEST(GraphicRaycasters, EqualHitsKeepTheOrderTheRaycastersWereMadeIn) {
+  UiScene ui;
+  auto canvasWithPanel = [](const std::string& name) {
+    Ref<RectTransform> root = MakeRect(name, nullptr, Vector2(0, 0), Vector2(100, 100));
+    root->gameObject()->AddComponent<Canvas>();
+    Ref<GraphicRaycaster> r = root->gameObject()->AddComponent<GraphicRaycaster>();
+    MakePanel(name + "Panel", root.get(), Vector2(0, 0), Vector2(200, 200));
+    return r;
+  };
+  Ref<GraphicRaycaster> a = canvasWithPanel("A");
+  Ref<GraphicRaycaster> b = canvasWithPanel("B");
+  auto hits = [&] {
+    PointerEventData data;
+    data.set_position(UiScene::Screen(0, 0));
+    std::vector<RaycastResult> found;
+    ui.events->RaycastAll(data, found);
+    return Names(found);
+  };
+  const std::vector<std::string> made{"APanel", "BPanel"};
+  EXPECT_EQ(hits(), made);
+  a->set_enabled(false);
+  EXPECT_EQ(hits(), (std::vector<std::string>{"BPanel"}));
+  a->set_enabled(true);
+  EXPECT_EQ(hits(), made);
+  a->gameObject()->SetActive(false);
+  b->gameObject()->SetActive(false);
+  b->gameObject()->SetActive(true);
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(hits(), made);
+}
+
 TEST(EventTrigger, EntriesWiredInSceneDataCallTheirListeners) {
   World world;
   Log().clear();
