@@ -244,7 +244,9 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     if (GameObject* p = data.pointerPress().get()) ExecuteEvents::Execute<IPointerUpHandler>(*p, data);
     over = data.pointerCurrentRaycast.gameObject;
     GameObject* clickHandler = over ? ExecuteEvents::GetEventHandler<IPointerClickHandler>(*over) : nullptr;
-    if (data.pointerClick() && data.pointerClick().get() == clickHandler && data.eligibleForClick())
+    // One copy of the handle: GCC 12 takes two temporaries for a use after free.
+    const Ref<GameObject> click = data.pointerClick();
+    if (click && click.get() == clickHandler && data.eligibleForClick())
       ExecuteEvents::Execute<IPointerClickHandler>(*clickHandler, data);
     if (data.pointerDrag() && data.dragging() && over)
       ExecuteEvents::ExecuteHierarchy<IDropHandler>(*over, data);
