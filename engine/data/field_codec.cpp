@@ -86,11 +86,11 @@ void LoadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
   for (size_t i = 0; i < j.size(); ++i) {
     LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
     const Json& e = j[i];
-    if (!e.is_object() || !e.contains("method") || !e["method"].is_string())
-      ctx.Fail("a listener needs \"target\" and \"method\"");
+    auto methodIt = e.find("method");  // end() for a non-object
+    if (methodIt == e.end() || !methodIt->is_string()) ctx.Fail("a listener needs \"target\" and \"method\"");
     static const Json kNull;
     PersistentCall c;
-    c.methodName = e["method"].get<std::string>();
+    c.methodName = methodIt->get<std::string>();
     {
       LoadContext::Scope t(ctx, "target");
       auto targetIt = e.find("target");

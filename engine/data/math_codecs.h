@@ -84,8 +84,8 @@ struct FieldCodec<Bounds> {
   static void Load(Bounds& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected {\"center\": [...], \"size\": [...]}");
     Vector3 c = Vector3::zero(), s = Vector3::zero();
-    if (j.contains("center")) FieldCodec<Vector3>::Load(c, j["center"], ctx);
-    if (j.contains("size")) FieldCodec<Vector3>::Load(s, j["size"], ctx);
+    if (auto it = j.find("center"); it != j.end()) FieldCodec<Vector3>::Load(c, *it, ctx);
+    if (auto it = j.find("size"); it != j.end()) FieldCodec<Vector3>::Load(s, *it, ctx);
     v = Bounds(c, s);
   }
   static Json Save(const Bounds& v) {
@@ -122,14 +122,14 @@ struct FieldCodec<Gradient> {
     if (!j.is_object()) ctx.Fail("expected {\"colors\": [...], \"alphas\": [...]}");
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
-    if (j.contains("colors"))
-      for (auto& k : j["colors"]) {
+    if (auto it = j.find("colors"); it != j.end())
+      for (auto& k : *it) {
         float f[4] = {0, 0, 0, 0};
         detail::LoadFloats(f, 4, k, ctx);
         colors.push_back(GradientColorKey(Color(f[0], f[1], f[2], 1), f[3]));
       }
-    if (j.contains("alphas"))
-      for (auto& k : j["alphas"]) {
+    if (auto it = j.find("alphas"); it != j.end())
+      for (auto& k : *it) {
         float f[2] = {0, 0};
         detail::LoadFloats(f, 2, k, ctx);
         alphas.push_back(GradientAlphaKey(f[0], f[1]));

@@ -95,8 +95,9 @@ Object* LoadDataAsset(const std::string& path, const std::string& name) {
   const TypeInfo* type = nullptr;
   {
     LoadContext::Scope s(ctx, "type");
-    if (!doc.contains("type") || !doc["type"].is_string()) ctx.Fail("expected an asset type name");
-    const std::string typeName = doc["type"].get<std::string>();
+    auto typeIt = doc.find("type");
+    if (typeIt == doc.end() || !typeIt->is_string()) ctx.Fail("expected an asset type name");
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
     type = TypeRegistry::Find(typeName);
     if (!type) ctx.Fail("unknown asset type '" + typeName + "'");
     if (type->isComponent || type->IsSubclassOf(GameObject::StaticType()) || !type->create)
@@ -108,9 +109,9 @@ Object* LoadDataAsset(const std::string& path, const std::string& name) {
   auto& entry = Cache()[path];
   entry.assign(1, Ref<Object>(asset.get()));
   try {
-    if (doc.contains("fields")) {
+    if (auto fieldsIt = doc.find("fields"); fieldsIt != doc.end()) {
       LoadContext::Scope s(ctx, "fields");
-      LoadObjectFields(*asset, doc["fields"], ctx);
+      LoadObjectFields(*asset, *fieldsIt, ctx);
     }
   } catch (...) {
     Cache().erase(path);

@@ -103,7 +103,14 @@ Json ParseJsonText(std::string_view text, const std::string& path) {
   return doc;
 }
 
+namespace {
+JsonFileObserver gJsonFileObserver = nullptr;
+}  // namespace
+
+void SetJsonFileObserver(JsonFileObserver observer) { gJsonFileObserver = observer; }
+
 Json ReadJsonFile(const std::string& path) {
+  if (gJsonFileObserver) gJsonFileObserver(path);
   std::string text;
   try {
     text = File::ReadAllText(path, FileKind::DataAsset);

@@ -57,6 +57,9 @@ inline constexpr size_t kMaxObjectDepth = 256;
 Json ReadJsonFile(const std::string& path);
 // The same for text already read, as if from `path`.
 Json ParseJsonText(std::string_view text, const std::string& path);
+// For measurements: sees the path of each file ReadJsonFile reads (null for none).
+using JsonFileObserver = void (*)(const std::string& path);
+void SetJsonFileObserver(JsonFileObserver observer);
 
 // A DataError's text without the exception type in front, as it is logged.
 std::string DataErrorText(const DataError& e);

@@ -92,6 +92,25 @@ TEST(SceneLoader, BuildsObjectsTransformsAndEveryShapeOfReference) {
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
 }
 
+// A prefab placed twice and assets that name each other are still read once per load.
+TEST(SceneLoader, ReadsEachFileOnceInALoad) {
+  static std::vector<std::string> reads;
+  reads.clear();
+  World w;
+  Resources::SetRoot(FixtureRoot());
+  SetJsonFileObserver([](const std::string& path) { reads.push_back(path); });
+  std::string error;
+  const bool loaded = SceneManager::LoadSceneNow("DataMain", &error);
+  SetJsonFileObserver(nullptr);
+  ASSERT_TRUE(loaded) << error;
+  std::vector<std::string> names;
+  for (auto& r : reads) names.push_back(std::filesystem::path(r).filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << ::testing::PrintToString(names);
+  for (const char* f : {"DataMain.json", "DataDoor.json", "Intro.json", "Outro.json"})
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), f)) << f;
+}
+
 TEST(SceneLoader, AcceptsAQuaternionAndKeepsDefaultsOfMissingFields) {
   World w;
   Json doc = Json::parse(R"({ "objects": [
