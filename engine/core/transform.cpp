@@ -192,4 +192,10 @@ void Transform::DetachChildren() {
 
 void Transform::DestroyNow() { Component::DestroyNow(); }
 
+void Transform::PlaceInLayout(Transform* parent, const Transform* like) {
+  if (parent) SetParent(Ref<Transform>(parent), false);
+  if (like) set_localPosition(like->localPosition());
+  else if (!parent) set_localPosition(Vector3::zero());
+}
+
 }  // namespace engine

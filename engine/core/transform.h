@@ -71,6 +71,12 @@ class Transform : public Component {
   Transform* parentPtr() const { return parent_; }
   void set_parent(const Ref<Transform>& p) { SetParent(p, true); }
   void SetParent(const Ref<Transform>& p, bool worldPositionStays = true);
+  // How scene data and copies place a transform: by its place in the layout, which for a
+  // plain transform is its local position and which a kind with its own layout (a rect
+  // transform) overrides. With `parent`, moves under it keeping that place; with `like`
+  // (a transform of the same kind), takes its place; with neither, takes the place a new
+  // transform of the kind starts at.
+  virtual void PlaceInLayout(Transform* parent, const Transform* like);
   Ref<Transform> root() const;
   int childCount() const { return static_cast<int>(children_.size()); }
   // Throws UnityException-like ArgumentOutOfRangeException for a bad index.

@@ -4,6 +4,24 @@
 
 namespace engine {
 
+std::string FieldPathText(const std::vector<std::string>& path) {
+  // Enough of both ends to find the place; a path thousands of levels long is no message.
+  constexpr size_t kEnd = 8;
+  std::string s;
+  auto append = [&](const std::string& p) {
+    if (!s.empty() && (p.empty() || p[0] != '[')) s += '.';
+    s += p;
+  };
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path.size() > 3 * kEnd && i == kEnd) {
+      s += "...(" + std::to_string(path.size() - 2 * kEnd) + " more)";
+      i = path.size() - kEnd;
+    }
+    append(path[i]);
+  }
+  return s;
+}
+
 std::string ReferenceName(const Object& o) {
   if (auto* c = dynamic_cast<const Component*>(&o)) return c->name();
   return o.name();
@@ -68,18 +86,26 @@ void LoadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
   for (size_t i = 0; i < j.size(); ++i) {
     LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
     const Json& e = j[i];
-    if (!e.is_object() || !e.contains("method") || !e["method"].is_string())
-      ctx.Fail("a listener needs \"target\" and \"method\"");
+    auto methodIt = e.find("method");  // end() for a non-object
+    if (methodIt == e.end() || !methodIt->is_string()) ctx.Fail("a listener needs \"target\" and \"method\"");
+    static const Json kNull;
     PersistentCall c;
-    c.methodName = e["method"].get<std::string>();
+    c.methodName = methodIt->get<std::string>();
     {
       LoadContext::Scope t(ctx, "target");
-      c.target = Ref<Object>(ctx.Resolve(e.value("target", Json()), Object::StaticType()));
+      auto targetIt = e.find("target");
+      c.target = Ref<Object>(ctx.Resolve(targetIt == e.end() ? kNull : *targetIt, Object::StaticType()));
     }
-    const Json arg = e.value("arg", Json());
-    std::string mode = e.value("mode", std::string());
+    auto argIt = e.find("arg");
+    const Json& arg = argIt == e.end() ? kNull : *argIt;
+    std::string mode;
+    if (auto modeIt = e.find("mode"); modeIt != e.end()) {
+      LoadContext::Scope m(ctx, "mode");
+      if (!modeIt->is_string()) ctx.Fail("expected a mode name");
+      mode = modeIt->get<std::string>();
+    }
     if (mode.empty()) {
-      if (!e.contains("arg")) mode = "event";
+      if (argIt == e.end()) mode = "event";
       else if (arg.is_boolean()) mode = "bool";
       else if (arg.is_number_integer()) mode = "int";
       else if (arg.is_number()) mode = "float";
@@ -94,10 +120,12 @@ void LoadPersistentCalls(std::vector<PersistentCall>& calls, const Json& j, Load
       c.argument = arg.get<bool>();
     } else if (mode == "int" && arg.is_number_integer()) {
       c.mode = PersistentListenerMode::Int;
-      c.argument = arg.get<int>();
+      int n = 0;
+      FieldCodec<int>::Load(n, arg, ctx);
+      c.argument = n;
     } else if (mode == "float" && arg.is_number()) {
       c.mode = PersistentListenerMode::Float;
-      c.argument = arg.get<float>();
+      c.argument = FieldCodec<float>::FromNumber(arg, ctx);
     } else if (mode == "string" && arg.is_string()) {
       c.mode = PersistentListenerMode::String;
       c.argument = arg.get<std::string>();

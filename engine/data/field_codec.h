@@ -32,6 +32,10 @@ class DataError : public Exception {
   std::string file_, field_;
 };
 
+// A field path as load errors name it: "objects[0].components[1].fields.speed". A very
+// long one keeps its ends.
+std::string FieldPathText(const std::vector<std::string>& path);
+
 class LoadContext {
  public:
   virtual ~LoadContext() = default;
@@ -42,14 +46,7 @@ class LoadContext {
   // wanted type; null for a null reference. Fails for a dangling one.
   virtual Object* Resolve(const Json& ref, const TypeInfo& wanted) = 0;
 
-  std::string FieldPath() const {
-    std::string s;
-    for (auto& p : path) {
-      if (!s.empty() && p[0] != '[') s += '.';
-      s += p;
-    }
-    return s;
-  }
+  std::string FieldPath() const { return FieldPathText(path); }
   [[noreturn]] void Fail(const std::string& message) const { throw DataError(file, FieldPath(), message); }
 
   struct Scope {
@@ -90,33 +87,54 @@ struct FieldCodec<bool> {
   static void Clone(bool& d, const bool& s, const CloneContext&) { d = s; }
 };
 
+// Numbers are range-checked for the field's own type: the JSON value arrives as a signed
+// or an unsigned 64-bit integer or a double, and a silent wrap or an infinity is no value.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Load(T& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-      auto x = j.get<long long>();
-      if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-        ctx.Fail("integer out of range");
+    if (j.is_number_unsigned()) {
+      const auto x = j.get<unsigned long long>();
+      if (x > static_cast<unsigned long long>(std::numeric_limits<T>::max())) ctx.Fail(OutOfRange());
       v = static_cast<T>(x);
-    } else if (j.is_number_unsigned()) {
-      v = static_cast<T>(j.get<unsigned long long>());
+    } else if (j.is_number_integer()) {
+      const auto x = j.get<long long>();
+      if (x < 0 ? !std::is_signed_v<T> || x < static_cast<long long>(std::numeric_limits<T>::min())
+                : static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+        ctx.Fail(OutOfRange());
+      v = static_cast<T>(x);
     } else {
       ctx.Fail("expected an integer");
     }
   }
   static Json Save(const T& v) { return v; }
   static void Clone(T& d, const T& s, const CloneContext&) { d = s; }
+
+ private:
+  static std::string OutOfRange() {
+    return "integer out of range " + std::to_string(+std::numeric_limits<T>::min()) + " to " +
+           std::to_string(+std::numeric_limits<T>::max());
+  }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Load(T& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number()) v = static_cast<T>(j.get<double>());
-    else if (j.is_string() && j.get<std::string>() == "Infinity") v = std::numeric_limits<T>::infinity();
-    else if (j.is_string() && j.get<std::string>() == "-Infinity") v = -std::numeric_limits<T>::infinity();
-    else if (j.is_string() && j.get<std::string>() == "NaN") v = std::numeric_limits<T>::quiet_NaN();
+    if (j.is_number()) v = FromNumber(j, ctx);
+    else if (j.is_string() && j.get_ref<const std::string&>() == "Infinity") v = std::numeric_limits<T>::infinity();
+    else if (j.is_string() && j.get_ref<const std::string&>() == "-Infinity") v = -std::numeric_limits<T>::infinity();
+    else if (j.is_string() && j.get_ref<const std::string&>() == "NaN") v = std::numeric_limits<T>::quiet_NaN();
     else ctx.Fail("expected a number");
+  }
+  // A JSON number (the caller checked is_number) as T; one that would round to infinity
+  // is refused: infinity is written "Infinity".
+  static T FromNumber(const Json& j, LoadContext& ctx) {
+    const double d = j.get<double>();
+    constexpr T kMax = std::numeric_limits<T>::max();
+    // Halfway between the largest value and the next one past it still rounds down.
+    const double limit = static_cast<double>(kMax) +
+                         (static_cast<double>(kMax) - static_cast<double>(std::nextafter(kMax, T(0)))) / 2;
+    if (!std::isfinite(d) || (sizeof(T) < sizeof(double) && std::fabs(d) >= limit)) ctx.Fail("number out of range");
+    return static_cast<T>(d);
   }
   static Json Save(const T& v) {
     if (std::isnan(v)) return "NaN";

@@ -7,7 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "engine/data/scriptable_object.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -70,13 +70,14 @@ GameObject* InstantiateGameObject(const GameObject& src, const detail::Placement
       rt->SetPositionAndRotation(p.position, p.rotation);
       break;
   }
-  // Rect transforms keep their anchored positions under the new parents (the root only
-  // when it keeps its local values), as the engine's do.
+  // Copies keep their places in the layout under the new parents (the root only when it
+  // keeps its local values), as the engine's do: a rect transform measures from its
+  // anchors, which a new parent moves.
   for (auto& [original, copy] : map.map) {
-    const RectTransform* from = dynamic_cast<const RectTransform*>(original);
-    RectTransform* to = dynamic_cast<RectTransform*>(copy);
-    if (!from || !to || (to == rt && p.kind != detail::Placement::kParent)) continue;
-    to->set_anchoredPosition3D(from->anchoredPosition3D());
+    if (!original->GetType().IsSubclassOf(Transform::StaticType())) continue;
+    auto* to = static_cast<Transform*>(copy);
+    if (to == rt && p.kind != detail::Placement::kParent) continue;
+    to->PlaceInLayout(nullptr, static_cast<const Transform*>(original));
   }
   int scene = parent ? parent->gameObjectPtr()->scene().handle : w.activeScene().handle;
   w.CommitStaged(*root, scene);

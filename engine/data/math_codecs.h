@@ -14,7 +14,8 @@ void LoadFloats(float (&out)[N], size_t minCount, const Json& j, LoadContext& ct
              (minCount == N ? "" : " to " + std::to_string(N)) + " numbers");
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
-    out[i] = j[i].get<float>();
+    LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+    out[i] = FieldCodec<float>::FromNumber(j[i], ctx);
   }
 }
 }  // namespace detail
@@ -46,7 +47,12 @@ struct FieldCodec<Vector2Int> {
   static void Load(Vector2Int& v, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
       ctx.Fail("expected a list of 2 integers");
-    v = Vector2Int(j[0].get<int>(), j[1].get<int>());
+    int xy[2] = {0, 0};
+    for (size_t i = 0; i < 2; ++i) {
+      LoadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+      FieldCodec<int>::Load(xy[i], j[i], ctx);
+    }
+    v = Vector2Int(xy[0], xy[1]);
   }
   static Json Save(const Vector2Int& v) { return Json::array({v.x, v.y}); }
   static void Clone(Vector2Int& d, const Vector2Int& s, const CloneContext&) { d = s; }
@@ -58,9 +64,13 @@ struct FieldCodec<Color32> {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) ctx.Fail("expected a list of 3 or 4 bytes");
     int c[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 255)
-        ctx.Fail("expected bytes 0 to 255");
-      c[i] = j[i].get<int>();
+      // Read at full width: a large value must not wrap into range.
+      const Json& x = j[i];
+      const bool isByte = x.is_number_unsigned() ? x.get<unsigned long long>() <= 255
+                                                 : x.is_number_integer() && x.get<long long>() >= 0 &&
+                                                       x.get<long long>() <= 255;
+      if (!isByte) ctx.Fail("expected bytes 0 to 255");
+      c[i] = x.get<int>();
     }
     v = Color32(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
                 static_cast<uint8_t>(c[3]));
@@ -74,8 +84,8 @@ struct FieldCodec<Bounds> {
   static void Load(Bounds& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected {\"center\": [...], \"size\": [...]}");
     Vector3 c = Vector3::zero(), s = Vector3::zero();
-    if (j.contains("center")) FieldCodec<Vector3>::Load(c, j["center"], ctx);
-    if (j.contains("size")) FieldCodec<Vector3>::Load(s, j["size"], ctx);
+    if (auto it = j.find("center"); it != j.end()) FieldCodec<Vector3>::Load(c, *it, ctx);
+    if (auto it = j.find("size"); it != j.end()) FieldCodec<Vector3>::Load(s, *it, ctx);
     v = Bounds(c, s);
   }
   static Json Save(const Bounds& v) {
@@ -112,20 +122,25 @@ struct FieldCodec<Gradient> {
     if (!j.is_object()) ctx.Fail("expected {\"colors\": [...], \"alphas\": [...]}");
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
-    if (j.contains("colors"))
-      for (auto& k : j["colors"]) {
+    if (auto it = j.find("colors"); it != j.end())
+      for (auto& k : *it) {
         float f[4] = {0, 0, 0, 0};
         detail::LoadFloats(f, 4, k, ctx);
         colors.push_back(GradientColorKey(Color(f[0], f[1], f[2], 1), f[3]));
       }
-    if (j.contains("alphas"))
-      for (auto& k : j["alphas"]) {
+    if (auto it = j.find("alphas"); it != j.end())
+      for (auto& k : *it) {
         float f[2] = {0, 0};
         detail::LoadFloats(f, 2, k, ctx);
         alphas.push_back(GradientAlphaKey(f[0], f[1]));
       }
     v.SetKeys(colors, alphas);
-    if (j.contains("mode")) v.set_mode(static_cast<GradientMode>(j["mode"].get<int>()));
+    if (auto it = j.find("mode"); it != j.end()) {
+      LoadContext::Scope s(ctx, "mode");
+      int mode = 0;
+      FieldCodec<int>::Load(mode, *it, ctx);
+      v.set_mode(static_cast<GradientMode>(mode));
+    }
   }
   static Json Save(const Gradient& v) {
     Json c = Json::array(), a = Json::array();

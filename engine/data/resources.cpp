@@ -95,8 +95,9 @@ Object* LoadDataAsset(const std::string& path, const std::string& name) {
   const TypeInfo* type = nullptr;
   {
     LoadContext::Scope s(ctx, "type");
-    if (!doc.contains("type") || !doc["type"].is_string()) ctx.Fail("expected an asset type name");
-    const std::string typeName = doc["type"].get<std::string>();
+    auto typeIt = doc.find("type");
+    if (typeIt == doc.end() || !typeIt->is_string()) ctx.Fail("expected an asset type name");
+    const std::string& typeName = typeIt->get_ref<const std::string&>();
     type = TypeRegistry::Find(typeName);
     if (!type) ctx.Fail("unknown asset type '" + typeName + "'");
     if (type->isComponent || type->IsSubclassOf(GameObject::StaticType()) || !type->create)
@@ -108,9 +109,9 @@ Object* LoadDataAsset(const std::string& path, const std::string& name) {
   auto& entry = Cache()[path];
   entry.assign(1, Ref<Object>(asset.get()));
   try {
-    if (doc.contains("fields")) {
+    if (auto fieldsIt = doc.find("fields"); fieldsIt != doc.end()) {
       LoadContext::Scope s(ctx, "fields");
-      LoadObjectFields(*asset, doc["fields"], ctx);
+      LoadObjectFields(*asset, *fieldsIt, ctx);
     }
   } catch (...) {
     Cache().erase(path);
@@ -151,6 +152,7 @@ Object* LoadWithLoader(const std::string& path, const Resources::Loader& loader,
 
 Object* LoadOrThrow(const std::string& name, const TypeInfo& type) {
   if (name.empty()) return nullptr;
+  if (std::string why = NameProblem(name, true); !why.empty()) throw ArgumentException(why);
   const std::string root = Root();
   const bool wantsObject = type.IsSubclassOf(GameObject::StaticType()) || type.isComponent;
   if (!wantsObject) {
@@ -182,6 +184,23 @@ Object* LoadOrThrow(const std::string& name, const TypeInfo& type) {
 
 }  // namespace
 
+std::string NameProblem(const std::string& name, bool folders) {
+  if (name.empty()) return "";
+  const std::string refused = "'" + name + "' is a path, not a name: ";
+  if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+    return refused + "a name holds no '\\'";
+  if (!folders && name.find('/') != std::string::npos) return refused + "a name holds no '/'";
+  size_t start = 0;
+  while (true) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    const std::string_view part(name.data() + start, end - start);
+    if (part.empty()) return refused + "a name holds no empty folder and starts with no '/'";
+    if (part == "." || part == "..") return refused + "a name holds no '.' or '..'";
+    if (end == name.size()) return "";
+    start = end + 1;
+  }
+}
+
 void Resources::SetRoot(const std::string& dir) {
   std::string d = dir;
   while (d.size() > 1 && d.back() == '/') d.pop_back();
@@ -202,6 +221,7 @@ Ref<Object> Resources::Load(const std::string& name, const TypeInfo& type) {
 }
 
 GameObject* Resources::LoadPrefabOrThrow(const std::string& name) {
+  if (std::string why = NameProblem(name, false); !why.empty()) throw ArgumentException(why);
   const std::string path = Root() + "/prefabs/" + name + ".json";
   if (!FileExists(path)) return nullptr;
   return LoadPrefabFile(path);
@@ -210,6 +230,10 @@ GameObject* Resources::LoadPrefabOrThrow(const std::string& name) {
 std::vector<Ref<Object>> Resources::LoadAll(const std::string& folder, const TypeInfo& type) {
   std::string sub = folder;
   while (!sub.empty() && sub.back() == '/') sub.pop_back();
+  if (std::string why = NameProblem(sub, true); !why.empty()) {
+    Debug::LogError("Resources.LoadAll(\"" + folder + "\"): " + why);
+    return {};
+  }
   // Asset names (relative to assets/ or prefabs/, without the extension) under the folder.
   std::set<std::string> names;
   for (const char* kind : {"assets", "prefabs"}) {

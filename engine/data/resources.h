@@ -3,7 +3,8 @@
 //   <root>/assets/<name>.json   data assets: {"type": "SongLibrary", "fields": {...}}
 //   <root>/assets/<name><ext>   files read by a registered loader (".wav", ".png", ...)
 //   <root>/prefabs/<name>.json  prefabs, for a GameObject or component request
-// Names are "Door" or "Folder/Name", without the extension. Loaded assets are cached
+// Names are "Door" or "Folder/Name", without the extension; a name that is a path out of
+// its folder ("../x", "/x") is refused with an error. Loaded assets are cached
 // until the next world; prefabs stay staged (no messages, never found by Find).
 #include <functional>
 #include <memory>
@@ -16,6 +17,11 @@
 namespace engine {
 
 class GameObject;
+
+// Names are names, not paths: why `name` cannot name a file below its folder, or "" when
+// it can. With `folders`, "Folder/Name" is a name; no form reaches out ("..", a leading
+// '/', a backslash).
+std::string NameProblem(const std::string& name, bool folders);
 
 class Resources {
  public:
@@ -52,7 +58,7 @@ class Resources {
   static void RegisterFinder(const TypeInfo& type, Finder finder);
 
   // For the scene loader: a prefab by name, staged; null when there is no such file,
-  // DataError when it is malformed.
+  // DataError when it is malformed, ArgumentException for a name that is a path.
   static GameObject* LoadPrefabOrThrow(const std::string& name);
 };
 

@@ -1,7 +1,5 @@
 #include "engine/data/scene_loader.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -10,29 +8,119 @@
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/resources.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/io/file.h"
 
 namespace engine {
 
-Json ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path, "", "cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+namespace {
+
+std::string WithoutType(const Exception& e) {
+  std::string what = e.what();
+  const std::string prefix = e.type() + ": ";
+  return what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
+}
+
+// Builds the document as Json::parse does, refusing nesting past kMaxJsonDepth while it
+// parses: the parser itself loops, but copying, comparing or walking a value recurses.
+// Where each open level stands is kept, to name the path of the value that goes too deep.
+class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+ public:
+  explicit BoundedDomParser(Json& result) : Base(result, true) {}
+
+  bool null() { return Value() && Base::null(); }
+  bool boolean(bool v) { return Value() && Base::boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return Value() && Base::number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value() && Base::number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) { return Value() && Base::number_float(v, s); }
+  bool string(Json::string_t& v) { return Value() && Base::string(v); }
+  bool binary(Json::binary_t& v) { return Value() && Base::binary(v); }
+  bool start_object(std::size_t n) { return Open(false) && Base::start_object(n); }
+  bool start_array(std::size_t n) { return Open(true) && Base::start_array(n); }
+  bool key(Json::string_t& k) {
+    levels_.back().key = k;
+    return Base::key(k);
+  }
+  bool end_object() {
+    levels_.pop_back();
+    return Base::end_object();
+  }
+  bool end_array() {
+    levels_.pop_back();
+    return Base::end_array();
+  }
+
+  // The path of the value that went too deep, as a load error names fields.
+  std::vector<std::string> TooDeepPath() const {
+    std::vector<std::string> out;
+    for (const Level& l : levels_) out.push_back(l.array ? "[" + std::to_string(l.count - 1) + "]" : l.key);
+    return out;
+  }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  struct Level {
+    bool array = false;
+    size_t count = 0;  // elements begun, in an array
+    std::string key;   // of the current member, in an object
+  };
+
+  bool Value() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().count;
+    return true;
+  }
+  bool Open(bool array) {
+    Value();
+    if (levels_.size() >= kMaxJsonDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    levels_.push_back({array, 0, {}});
+    return true;
+  }
+
+  std::vector<Level> levels_;
+  bool tooDeep_ = false;
+};
+
+}  // namespace
+
+Json ParseJsonText(std::string_view text, const std::string& path) {
+  Json doc;
+  BoundedDomParser parser(doc);
   try {
-    return Json::parse(text);
+    if (!Json::sax_parse(text, &parser) && parser.tooDeep()) {
+      std::vector<std::string> where = parser.TooDeepPath();
+      throw DataError(path, FieldPathText(where), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
   } catch (const Json::exception& e) {
     // Drop the library's "[json.exception.parse_error.101] " tag.
     std::string what = e.what();
     auto cut = what.find("] ");
     throw DataError(path, "", "bad JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
   }
+  return doc;
 }
 
-std::string DataErrorText(const DataError& e) {
-  std::string what = e.what();
-  const std::string prefix = e.type() + ": ";
-  return what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what;
+namespace {
+JsonFileObserver gJsonFileObserver = nullptr;
+}  // namespace
+
+void SetJsonFileObserver(JsonFileObserver observer) { gJsonFileObserver = observer; }
+
+Json ReadJsonFile(const std::string& path) {
+  if (gJsonFileObserver) gJsonFileObserver(path);
+  std::string text;
+  try {
+    text = File::ReadAllText(path, FileKind::DataAsset);
+  } catch (const Exception& e) {
+    throw DataError(path, "", "cannot be read: " + WithoutType(e));
+  }
+  return ParseJsonText(text, path);
 }
+
+std::string DataErrorText(const DataError& e) { return WithoutType(e); }
 
 // ---- staged objects -----------------------------------------------------------------
 
@@ -96,7 +184,8 @@ class FileLoader final : public LoadContext {
       Scope s(*this, "objects");
       // Pending fields point into the document: no copies of it here.
       static const Json kNone = Json::array();
-      const Json& objects = doc.contains("objects") ? doc["objects"] : kNone;
+      auto objectsIt = doc.find("objects");
+      const Json& objects = objectsIt == doc.end() ? kNone : *objectsIt;
       if (!objects.is_array()) Fail("expected a list of objects");
       for (size_t i = 0; i < objects.size(); ++i) {
         Scope e(*this, "[" + std::to_string(i) + "]");
@@ -120,7 +209,8 @@ class FileLoader final : public LoadContext {
   Object* Resolve(const Json& ref, const TypeInfo& wanted) override {
     if (ref.is_null()) return nullptr;
     if (ref.is_number_integer()) {
-      long long id = ref.get<long long>();
+      long long id = 0;
+      FieldCodec<long long>::Load(id, ref, *this);
       auto it = ids_.find(id);
       if (it == ids_.end()) Fail("no object or component with id " + std::to_string(id));
       return Adapt(it->second, wanted, id);
@@ -170,7 +260,11 @@ class FileLoader final : public LoadContext {
       Scope s(*this, "id");
       Fail("expected the id of an object of this file");
     }
-    const long long id = idIt->get<long long>();
+    long long id = 0;
+    {
+      Scope s(*this, "id");
+      FieldCodec<long long>::Load(id, *idIt, *this);
+    }
     auto found = ids_.find(id);
     if (found == ids_.end()) {
       Scope s(*this, "id");
@@ -206,7 +300,8 @@ class FileLoader final : public LoadContext {
     if (it == entry.end()) return;
     Scope s(*this, "id");
     if (!it->is_number_integer()) Fail("expected an integer id");
-    long long id = it->get<long long>();
+    long long id = 0;
+    FieldCodec<long long>::Load(id, *it, *this);
     if (!ids_.emplace(id, obj).second) Fail("duplicate id " + std::to_string(id));
   }
 
@@ -221,7 +316,14 @@ class FileLoader final : public LoadContext {
 
   void BuildEntry(const Json& e, Transform* parent) {
     if (!e.is_object()) Fail("expected an object");
-    const bool isPrefab = e.contains("prefab");
+    struct Depth {
+      explicit Depth(size_t& d) : depth(++d) {}
+      ~Depth() { --depth; }
+      size_t& depth;
+    } depth(depth_);
+    if (depth_ > kMaxObjectDepth) Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    const auto prefabIt = e.find("prefab");
+    const bool isPrefab = prefabIt != e.end();
     for (auto it = e.begin(); it != e.end(); ++it)
       if (!kObjectKeys.count(it.key()) && !(isPrefab && kPrefabKeys.count(it.key()))) {
         Scope s(*this, it.key());
@@ -231,8 +333,9 @@ class FileLoader final : public LoadContext {
     GameObject* go = nullptr;
     if (isPrefab) {
       Scope s(*this, "prefab");
-      if (!e["prefab"].is_string()) Fail("expected a prefab name");
-      const std::string name = e["prefab"].get<std::string>();
+      if (!prefabIt->is_string()) Fail("expected a prefab name");
+      const std::string& name = prefabIt->get_ref<const std::string&>();
+      if (std::string why = NameProblem(name, false); !why.empty()) Fail(why);
       GameObject* prefab = nullptr;
       try {
         prefab = Resources::LoadPrefabOrThrow(name);
@@ -248,7 +351,7 @@ class FileLoader final : public LoadContext {
       go = w.CreateGameObject(name, true);
     }
     // Attach first: from here on a failure discards this object with its root.
-    if (parent) AttachKeepingLayout(*go->transformPtr(), *parent);
+    if (parent) go->transformPtr()->PlaceInLayout(parent, nullptr);
     else roots_.emplace_back(go);
     RegisterId(e, go);
 
@@ -270,14 +373,17 @@ class FileLoader final : public LoadContext {
 
     Transform* t = go->transformPtr();
     Vector3 v;
-    if (Read(e, "position", v)) t->set_localPosition(v);
-    if (e.contains("rotation") && e.contains("quaternion")) {
+    const bool hasPosition = Read(e, "position", v);
+    if (hasPosition) t->set_localPosition(v);
+    const bool hasRotation = Read(e, "rotation", v);
+    if (hasRotation) t->set_localRotation(Quaternion::Euler(v));
+    if (auto it = e.find("quaternion"); it != e.end()) {
       Scope s(*this, "quaternion");
-      Fail("give \"rotation\" or \"quaternion\", not both");
+      if (hasRotation) Fail("give \"rotation\" or \"quaternion\", not both");
+      Quaternion q;
+      FieldCodec<Quaternion>::Load(q, *it, *this);
+      t->set_localRotation(q);
     }
-    if (Read(e, "rotation", v)) t->set_localRotation(Quaternion::Euler(v));
-    Quaternion q;
-    if (Read(e, "quaternion", q)) t->set_localRotation(q);
     if (Read(e, "scale", v)) t->set_localScale(v);
 
     if (auto it = e.find("components"); it != e.end()) {
@@ -288,15 +394,13 @@ class FileLoader final : public LoadContext {
         BuildComponent((*it)[i], *go);
       }
     }
-    if (isPrefab && e.contains("fields")) {
+    if (auto it = e.find("fields"); isPrefab && it != e.end()) {
       Scope s(*this, "fields");
-      pending_.push_back({nullptr, go, &e["fields"], path, true});
+      pending_.push_back({nullptr, go, &*it, path, true});
     }
-    // A "RectTransform" component entry has replaced the transform. A new one starts at
-    // its anchors, as the engine makes it; the plain transform's zero local position
-    // would measure from the parent's pivot instead.
-    if (go->transformPtr() != t && !e.contains("position"))
-      if (RectTransform* rect = AsRect(go->transformPtr())) rect->set_anchoredPosition(Vector2::zero());
+    // A component entry may have replaced the transform (a "RectTransform"). A new one
+    // places itself as the engine makes it when the data gives no position.
+    if (go->transformPtr() != t && !hasPosition) go->transformPtr()->PlaceInLayout(nullptr, nullptr);
     t = go->transformPtr();
     if (auto it = e.find("children"); it != e.end()) {
       Scope s(*this, "children");
@@ -318,8 +422,9 @@ class FileLoader final : public LoadContext {
     const TypeInfo* type = nullptr;
     {
       Scope s(*this, "type");
-      if (!c.contains("type") || !c["type"].is_string()) Fail("expected a component type name");
-      const std::string typeName = c["type"].get<std::string>();
+      auto typeIt = c.find("type");
+      if (typeIt == c.end() || !typeIt->is_string()) Fail("expected a component type name");
+      const std::string& typeName = typeIt->get_ref<const std::string&>();
       type = TypeRegistry::Find(typeName);
       if (!type) Fail("unknown component type '" + typeName + "'");
       if (!type->isComponent || (!type->create && type != &Transform::StaticType()))
@@ -346,9 +451,9 @@ class FileLoader final : public LoadContext {
         Fail("a " + type->name + " cannot be disabled");
       }
     }
-    if (c.contains("fields")) {
+    if (auto it = c.find("fields"); it != c.end()) {
       Scope s(*this, "fields");
-      pending_.push_back({comp, nullptr, &c["fields"], path, false});
+      pending_.push_back({comp, nullptr, &*it, path, false});
     }
   }
 
@@ -364,6 +469,7 @@ class FileLoader final : public LoadContext {
     }
   }
 
+  size_t depth_ = 0;
   std::map<long long, Object*> ids_;
   std::vector<Ref<GameObject>> roots_;
   std::vector<Pending> pending_;

@@ -30,6 +30,7 @@
 //   overrides name, tag, layer, active, static and the transform when given. "fields"
 //   overrides fields of the instance root's components by type name; "components" and
 //   "children" add to the copy.
+// - Objects nest at most kMaxObjectDepth levels, JSON values kMaxJsonDepth.
 // - Fields missing from the data keep their C++ defaults. Unknown keys and fields, wrong
 //   value types, unknown component types, duplicate or dangling ids and bad JSON are
 //   refused with a DataError naming the file and the field path, e.g.
@@ -38,6 +39,7 @@
 // Loading is all or nothing: every object is built staged, then components, then fields
 // (references may point forward), and only a whole file is committed.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -45,8 +47,19 @@
 
 namespace engine {
 
-// Reads and parses a JSON file; DataError for a missing file or bad syntax.
+// How deep data may nest: JSON values, and objects in "children" (each level of those is
+// two of JSON). Real files stay far below; deeper data is refused, not walked.
+inline constexpr size_t kMaxJsonDepth = 1024;
+inline constexpr size_t kMaxObjectDepth = 256;
+
+// Reads and parses a JSON file (a regular file of bounded size); DataError for a missing
+// or unreadable file, bad syntax or nesting past kMaxJsonDepth.
 Json ReadJsonFile(const std::string& path);
+// The same for text already read, as if from `path`.
+Json ParseJsonText(std::string_view text, const std::string& path);
+// For measurements: sees the path of each file ReadJsonFile reads (null for none).
+using JsonFileObserver = void (*)(const std::string& path);
+void SetJsonFileObserver(JsonFileObserver observer);
 
 // A DataError's text without the exception type in front, as it is logged.
 std::string DataErrorText(const DataError& e);

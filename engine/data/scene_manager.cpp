@@ -67,6 +67,12 @@ std::string NotInBuild(const std::string& name) {
          "has not been loaded.";
 }
 
+// "" when the name names a scene file.
+std::string WhyNotLoadable(const std::string& name) {
+  if (std::string why = NameProblem(name, false); !why.empty()) return "Scene " + why;
+  return SceneFileExists(name) ? "" : NotInBuild(name);
+}
+
 std::vector<const SceneRecord*> LoadedScenes() {
   World& w = World::Current();
   int top = std::max({MaxHandle(), w.activeScene().handle, w.dontDestroyOnLoadScene(), 1});
@@ -82,7 +88,7 @@ bool Load(const std::string& name, LoadSceneMode mode, std::string* error) {
     if (error) *error = message;
     return false;
   };
-  if (!SceneFileExists(name)) return fail(NotInBuild(name));
+  if (std::string why = WhyNotLoadable(name); !why.empty()) return fail(why);
   // The new scene is parsed and staged whole before anything of the old one goes.
   StagedObjects staged;
   try {
@@ -107,8 +113,8 @@ bool Load(const std::string& name, LoadSceneMode mode, std::string* error) {
 }  // namespace
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  if (!SceneFileExists(name)) {
-    Debug::LogError(NotInBuild(name));
+  if (std::string why = WhyNotLoadable(name); !why.empty()) {
+    Debug::LogError(why);
     return;
   }
   World::Current().RequestSceneLoad([name, mode] { Load(name, mode, nullptr); });

@@ -221,6 +221,12 @@ void RectTransform::SetParentKeepingLayout(const Ref<Transform>& parent) {
   });
 }
 
+void RectTransform::PlaceInLayout(Transform* parent, const Transform* like) {
+  if (parent) SetParentKeepingLayout(Ref<Transform>(parent));
+  if (const RectTransform* r = AsRect(like)) set_anchoredPosition3D(r->anchoredPosition3D());
+  else if (!like && !parent) set_anchoredPosition(Vector2::zero());
+}
+
 void AttachKeepingLayout(Transform& child, Transform& parent) {
   if (RectTransform* r = AsRect(&child)) r->SetParentKeepingLayout(Ref<Transform>(&parent));
   else child.SetParent(Ref<Transform>(&parent), false);

@@ -63,6 +63,8 @@ class RectTransform : public Transform {
   // SetParent(parent, false) keeping the anchored positions of this rect and of its
   // descendants, as the engine's does for rect transforms.
   void SetParentKeepingLayout(const Ref<Transform>& parent);
+  // By the anchored position: new ones start at their anchors.
+  void PlaceInLayout(Transform* parent, const Transform* like) override;
 
  private:
   // Where the pivot sits in the parent's space when anchoredPosition is zero.

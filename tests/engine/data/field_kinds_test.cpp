@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "data_test_types.h"
@@ -131,6 +133,95 @@ TEST_F(FieldKinds, InspectionListsPseudoFieldsThenDeclaredOnesInOrder) {
   EXPECT_EQ(InspectField(*root->transform(), "eulerAngles"), Json::array({0.0, 0.0, 0.0}));
   EXPECT_EQ(InspectAll(*root).begin().key(), "name");
   EXPECT_THROW(InspectField(*root, "speed"), ArgumentException);
+}
+
+}  // namespace
+
+namespace {
+
+class PlainContext final : public LoadContext {
+ public:
+  PlainContext() { file = "n.json"; }
+  Object* Resolve(const Json&, const TypeInfo&) override { return nullptr; }
+};
+
+// The text is parsed as a file would be; "" as expected means the value loads as `want`.
+template <class T>
+void ExpectNumber(const std::string& text, const std::string& expected, T want = T{}) {
+  SCOPED_TRACE(std::string(typeid(T).name()) + " " + text);
+  PlainContext ctx;
+  LoadContext::Scope s(ctx, "v");
+  T v{};
+  try {
+    FieldCodec<T>::Load(v, Json::parse(text), ctx);
+    EXPECT_EQ(expected, "") << "loaded " << +v;
+    EXPECT_EQ(v, want);
+  } catch (const DataError& e) {
+    EXPECT_EQ(DataErrorText(e), expected.empty() ? "loads" : "n.json: v: " + expected);
+  }
+}
+
+// Every width is read at the JSON value's own width and refused out of range, not
+// wrapped; a float that would round to infinity is refused (infinity is "Infinity").
+TEST(FieldNumbers, RefuseWhatTheFieldCannotHold) {
+  const std::string intRange = "integer out of range -2147483648 to 2147483647";
+  ExpectNumber<int>("18446744073709551615", intRange);
+  ExpectNumber<int>("2147483648", intRange);
+  ExpectNumber<int>("-2147483649", intRange);
+  ExpectNumber<int>("-2147483648", "", std::numeric_limits<int>::min());
+  ExpectNumber<int>("2147483647", "", std::numeric_limits<int>::max());
+  ExpectNumber<int>("1.5", "expected an integer");
+  ExpectNumber<uint8_t>("256", "integer out of range 0 to 255");
+  ExpectNumber<uint8_t>("-1", "integer out of range 0 to 255");
+  ExpectNumber<uint8_t>("255", "", uint8_t{255});
+  ExpectNumber<int16_t>("-32769", "integer out of range -32768 to 32767");
+  ExpectNumber<unsigned>("4294967296", "integer out of range 0 to 4294967295");
+  ExpectNumber<unsigned>("-1", "integer out of range 0 to 4294967295");
+  ExpectNumber<long long>("9223372036854775808", "integer out of range -9223372036854775808 to 9223372036854775807");
+  ExpectNumber<long long>("-9223372036854775808", "", std::numeric_limits<long long>::min());
+  ExpectNumber<unsigned long long>("18446744073709551615", "", std::numeric_limits<unsigned long long>::max());
+  ExpectNumber<unsigned long long>("-1", "integer out of range 0 to 18446744073709551615");
+  ExpectNumber<float>("1e39", "number out of range");
+  ExpectNumber<float>("-1e39", "number out of range");
+  ExpectNumber<float>("3.4028235e38", "", std::numeric_limits<float>::max());  // rounds to the largest
+  ExpectNumber<float>("1e-50", "", 0.0f);
+  ExpectNumber<double>("1e308", "", 1e308);
+  ExpectNumber<float>("\"Infinity\"", "", std::numeric_limits<float>::infinity());
+}
+
+// The same rules hold in every place scene data holds a number, with the field's path.
+TEST(FieldNumbers, RefusedInScenesWithTheFieldPath) {
+  World w;
+  const struct {
+    std::string fields, expected;
+  } cases[] = {
+      {R"("count": 18446744073709551615)", "fields.count: integer out of range"},
+      {R"("mode": 4294967296)", "fields.mode: integer out of range"},
+      {R"("speed": 1e39)", "fields.speed: number out of range"},
+      {R"("offset": [0, 1e39, 0])", "fields.offset[1]: number out of range"},
+      {R"("curve": [[0, 0], [1e39, 1]])", "fields.curve[0]: number out of range"},
+      {R"("stats": { "health": -18446744073709551615 })", "fields.stats.health: expected an integer"},
+      {R"("onFire": [ { "target": 1, "method": "Add", "arg": 18446744073709551615 } ])",
+       "fields.onFire[0].arg: integer out of range"},
+      {R"("onFire": [ { "target": 1, "method": "Add", "arg": 1e39, "mode": "float" } ])",
+       "fields.onFire[0].arg: number out of range"},
+      {R"("onFire": [ { "target": 1, "method": "Add", "mode": 3 } ])", "fields.onFire[0].mode: expected a mode name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string doc =
+        R"({ "objects": [ { "id": 1, "components": [ { "type": "DataProbe", "fields": { )" + c.fields + " } } ] } ] }";
+    try {
+      SceneLoader::Load(ParseJsonText(doc, "s.json"), "s.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      const std::string head = "s.json: objects[0].components[0]." + c.expected;
+      EXPECT_EQ(DataErrorText(e).substr(0, head.size()), head) << DataErrorText(e);
+    }
+  }
+  // An id is a number too: one past the signed range is no alias of a small one.
+  EXPECT_THROW(SceneLoader::Load(ParseJsonText(R"({ "objects": [ { "id": 18446744073709551615 } ] })", "s.json"), "s.json"),
+               DataError);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/scene_manager.h"
+#include "engine/io/file.h"
 #include "engine/ui/rect_transform.h"
 
 using namespace engine;
@@ -88,6 +90,25 @@ TEST(SceneLoader, BuildsObjectsTransformsAndEveryShapeOfReference) {
   EXPECT_EQ(door->transform()->Find("Hinge")->gameObject()->scene(), SceneManager::GetActiveScene());
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "DataMain");
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
+}
+
+// A prefab placed twice and assets that name each other are still read once per load.
+TEST(SceneLoader, ReadsEachFileOnceInALoad) {
+  static std::vector<std::string> reads;
+  reads.clear();
+  World w;
+  Resources::SetRoot(FixtureRoot());
+  SetJsonFileObserver([](const std::string& path) { reads.push_back(path); });
+  std::string error;
+  const bool loaded = SceneManager::LoadSceneNow("DataMain", &error);
+  SetJsonFileObserver(nullptr);
+  ASSERT_TRUE(loaded) << error;
+  std::vector<std::string> names;
+  for (auto& r : reads) names.push_back(std::filesystem::path(r).filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << ::testing::PrintToString(names);
+  for (const char* f : {"DataMain.json", "DataDoor.json", "Intro.json", "Outro.json"})
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), f)) << f;
 }
 
 TEST(SceneLoader, AcceptsAQuaternionAndKeepsDefaultsOfMissingFields) {
@@ -317,6 +338,103 @@ TEST(SceneLoader, RefusesAPathOrTypeThatFindsNothingInsideAnInstance) {
       EXPECT_EQ(DataErrorText(e), "s.json: objects[1].components[0].fields.onFire[0]." + c.expected);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string NestedChildren(size_t levels) {
+  std::string doc = "{ \"objects\": [ ";
+  for (size_t i = 1; i < levels; ++i) doc += "{ \"children\": [ ";
+  doc += "{ \"name\": \"Deepest\" }";
+  for (size_t i = 1; i < levels; ++i) doc += " ] }";
+  return doc + " ] }";
+}
+
+// Deep data is refused with the file and the (shortened) field path before anything
+// recurses over it: objects past their bound while building, any JSON value while parsing.
+TEST(SceneLoader, RefusesDataNestedTooDeep) {
+  TempData data;
+  data.Write("scenes/Deepest.json", NestedChildren(kMaxObjectDepth));
+  data.Write("scenes/TooDeep.json", NestedChildren(kMaxObjectDepth + 1));
+  data.Write("scenes/Abyss.json", NestedChildren(100000));
+  data.Write("scenes/DeepArg.json", R"({ "objects": [ { "components": [ { "type": "DataProbe", "fields": {
+      "onFire": [ { "target": null, "method": "Fire", "arg": )" + std::string(5000, '[') + std::string(5000, ']') +
+                                        " } ] } } ] } ] }");
+  World w;
+  Resources::SetRoot(data.root());
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Deepest", &error)) << error;
+  EXPECT_TRUE(GameObject::Find("Deepest"));
+
+  const std::string start = "objects[0].children[0].children[0].children[0]...(";
+  const struct {
+    std::string scene, head, tail;
+  } cases[] = {
+      {"TooDeep", "TooDeep.json: " + start,
+       ".children[0]: objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"},
+      {"Abyss", "Abyss.json: " + start, ".children[0]: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"},
+      {"DeepArg", "DeepArg.json: objects[0].components[0].fields.onFire[0].arg...(", "[0][0]: nested deeper than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    EXPECT_FALSE(SceneManager::LoadSceneNow(c.scene, &error));
+    const std::string head = data.root() + "/scenes/" + c.head;
+    EXPECT_EQ(error.substr(0, head.size()), head);
+    EXPECT_NE(error.find(c.tail), std::string::npos) << error;
+    EXPECT_LT(error.size(), 400u);
+  }
+}
+
+// Names are names: a scene, a prefab or an asset name that is a path out of its folder is
+// refused with a clear message, even where the path leads to a real file.
+TEST(SceneLoader, RefusesNamesThatArePaths) {
+  TempData data;
+  data.Write("scenes/Demo.json", R"({ "objects": [ { "name": "Inside" } ] })");
+  data.Write("prefabs/Door.json", R"({ "objects": [ { "name": "Door" } ] })");
+  data.Write("assets/Songs/Intro.json", R"({ "type": "DataSong", "fields": { "title": "Intro" } })");
+  data.Write("Outside.json", R"({ "objects": [ { "name": "Outside" } ] })");
+  data.Write("scenes/Via.json", R"({ "objects": [ { "prefab": "../scenes/Demo" } ] })");
+  World w;
+  Resources::SetRoot(data.root());
+  std::string error;
+  for (const std::string name : {"../Outside", "../scenes/Demo", "./Demo", "/Demo", "a\\..\\Demo"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(SceneManager::LoadSceneNow(name, &error));
+    EXPECT_EQ(error.rfind("Scene '" + name + "' is a path, not a name: ", 0), 0u) << error;
+  }
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Via", &error));
+  EXPECT_EQ(error, data.root() + "/scenes/Via.json: objects[0].prefab: '../scenes/Demo' is a path, not a name: "
+                                 "a name holds no '/'");
+  EXPECT_FALSE(GameObject::Find("Inside"));
+  EXPECT_FALSE(GameObject::Find("Outside"));
+
+  // Resources names may name folders below assets/ or prefabs/, never above.
+  EXPECT_TRUE(Resources::Load<DataSong>("Songs/Intro"));
+  EXPECT_TRUE(Resources::Load<GameObject>("Door"));
+  for (const std::string name : {"../assets/Songs/Intro", "Songs/../Songs/Intro", "/Songs/Intro", "Songs//Intro"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Resources::Load<DataSong>(name));
+    EXPECT_TRUE(Log::Contains(LogType::Error, "'" + name + "' is a path, not a name"));
+  }
+  EXPECT_FALSE(Resources::Load<GameObject>("../prefabs/Door"));
+  EXPECT_TRUE(Resources::LoadAll<DataSong>("..").empty());
+  EXPECT_TRUE(Log::Contains(LogType::Error, "'..' is a path, not a name"));
+  EXPECT_EQ(Resources::LoadAll<DataSong>("Songs").size(), 1u);
+}
+
+// Scene files are read as bounded data files: an oversized one is refused, not read.
+TEST(SceneLoader, RefusesAnOversizedSceneFile) {
+  TempData data;
+  data.Write("scenes/Huge.json", "{}");
+  std::filesystem::resize_file(data.root() + "/scenes/Huge.json", MaxFileBytes(FileKind::DataAsset) + 1);
+  World w;
+  Resources::SetRoot(data.root());
+  std::string error;
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Huge", &error));
+  EXPECT_NE(error.find("/scenes/Huge.json: cannot be read: Refused"), std::string::npos) << error;
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 }  // namespace
