@@ -100,6 +100,8 @@ World::World(WorldOptions options) : options_(options) {
   activeScene_ = first.handle;
   for (auto& f : Factories())
     if (auto s = f(*this)) services_.push_back(std::move(s));
+  static uint64_t made = 0;
+  serial_ = ++made;
 }
 
 World::~World() {
@@ -122,6 +124,7 @@ World::~World() {
   graveyard_.clear();
   objects_.clear();
   assets_.clear();
+  serial_ = 0;
   services_.clear();
   g_current = previous_;
 }
@@ -188,6 +191,7 @@ GameObject* World::CreateGameObject(const std::string& name, bool staged) {
   t->gameObject_ = go.get();
   t->awoken_ = true;
   go->components_.emplace_back(t);
+  go->ComponentsChanged();
   go->transform_ = t;
   go->activeInHierarchy_ = !staged && go->activeSelf_;
   go->slot_ = objects_.size();
@@ -212,13 +216,17 @@ Transform* World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
   if (t->parent_)
     for (Transform*& s : t->parent_->children_)
       if (s == old) s = t;
-  for (Transform* c : t->children_) c->parent_ = t;
+  for (Transform* c : t->children_) {
+    c->parent_ = t;
+    c->InvalidateWorld();  // the new transform starts dirty; so must everything below it
+  }
   go.transform_ = t;
   for (auto& c : go.components_)
     if (c.get() == old) {
       // Kept until the end of the frame: callers may still hold the raw pointer.
       componentGraveyard_.push_back(std::move(c));
       c.reset(t);
+      go.ComponentsChanged();
       break;
     }
   old->MarkDead();
@@ -273,7 +281,7 @@ void World::ComponentAdded(Component& c) {
 void World::EnableComponent(Component& c) {
   c.enabledActive_ = true;
   Guard(&c, [&] { c.LifecycleEnable(); });
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c); mb && mb->alive() && !mb->started_) QueueStart(*mb);
+  if (auto* mb = ObjectAs<MonoBehaviour>(&c); mb && mb->alive() && !mb->started_) QueueStart(*mb);
 }
 
 void World::DisableComponent(Component& c) {
@@ -432,10 +440,10 @@ void World::DestroyImmediate(Object& obj) {
 }
 
 void World::DestroyObjectNow(Object& obj) {
-  if (auto* go = dynamic_cast<GameObject*>(&obj)) {
+  if (auto* go = ObjectAs<GameObject>(&obj)) {
     DestroyGameObjectTree(*go);
-  } else if (auto* c = dynamic_cast<Component*>(&obj)) {
-    if (dynamic_cast<Transform*>(c)) {
+  } else if (auto* c = ObjectAs<Component>(&obj)) {
+    if (ObjectAs<Transform>(c)) {
       Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.", c);
       return;
     }
@@ -474,7 +482,7 @@ void World::DestroyGameObjectTree(GameObject& root) {
     if (!g) continue;
     for (auto& c : g->components_) {
       for (auto& s : services_) s->OnObjectDestroyed(*c);
-      if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
+      if (auto* mb = ObjectAs<MonoBehaviour>(c.get())) {
         StopAllCoroutines(mb);
         CancelInvoke(*mb, nullptr);
         RemoveFromUpdateLists(*mb);
@@ -496,7 +504,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   if (!c.alive()) return;
   for (auto& s : services_) s->OnObjectDestroyed(c);
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c)) {
+  if (auto* mb = ObjectAs<MonoBehaviour>(&c)) {
     StopAllCoroutines(mb);
     CancelInvoke(*mb, nullptr);
     RemoveFromUpdateLists(*mb);
@@ -508,6 +516,7 @@ void World::DestroyComponentNow(Component& c) {
     if (it->get() == &c) {
       componentGraveyard_.push_back(std::move(*it));
       comps.erase(it);
+      go->ComponentsChanged();
       break;
     }
 }
@@ -611,7 +620,10 @@ bool World::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void World::Quit() {
   std::vector<Ref<MonoBehaviour>> all;
   ForEachObject([&](GameObject& g) {
-    for (auto& b : g.GetComponents<MonoBehaviour>()) all.push_back(b);
+    g.ForEachComponent<MonoBehaviour>([&](MonoBehaviour* b) {
+      all.emplace_back(b);
+      return true;
+    });
   });
   for (auto& b : all)
     if (MonoBehaviour* p = b.get()) Guard(p, [&] { p->OnApplicationQuit(); });

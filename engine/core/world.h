@@ -129,11 +129,21 @@ class World {
   // Services.
   using ServiceFactory = std::function<std::unique_ptr<EngineService>(World&)>;
   static void AddServiceFactory(ServiceFactory factory);
+  // The world's services are fixed once it is made, so each kind is looked up once per
+  // world; while services are being made or torn down nothing is cached.
   template <class T>
   T* GetService() const {
+    struct Cache {
+      uint64_t world = 0;
+      T* service = nullptr;
+    };
+    static Cache cache;
+    if (serial_ != 0 && cache.world == serial_) return cache.service;
+    T* found = nullptr;
     for (auto& s : services_)
-      if (auto* p = dynamic_cast<T*>(s.get())) return p;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (serial_ != 0) cache = {serial_, found};
+    return found;
   }
 
   // Static caches of the engine or the game that must start clean in every world.
@@ -174,6 +184,7 @@ class World {
   bool RoutineFinished(uint64_t id) const;
 
   WorldOptions options_;
+  uint64_t serial_ = 0;  // unique per world made in this process; 0 while services change
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Object>> assets_;
@@ -208,7 +219,10 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive) {
   std::vector<Ref<T>> out;
   World::Current().ForEachObject([&](GameObject& g) {
     if (!includeInactive && !g.activeInHierarchy()) return;
-    for (auto& r : g.GetComponents<T>()) out.push_back(r);
+    g.ForEachComponent<T>([&](T* p) {
+      out.emplace_back(p);
+      return true;
+    });
   });
   return out;
 }
