@@ -87,6 +87,8 @@ std::vector<Ref<Component>> GameObject::GetAllComponents() const {
 }
 
 bool GameObject::SendMessageImpl(const std::string& method, const std::any* value) {
+  // Messages are not sent to inactive objects.
+  if (!activeInHierarchy_) return false;
   bool received = false;
   int arity = value ? 1 : 0;
   // Copy: a receiver may add or destroy components.

@@ -28,6 +28,10 @@ enum RoutinePhase { kPhaseFixed, kPhaseUpdate, kPhaseEndOfFrame };
 // hundredth frame although the sum falls a few ulps short.
 constexpr double kTimeSlack = 1e-9;
 
+// A fixed step set through the float API is off the double frame delta by up to one
+// float rounding; a step the frame reaches within that runs.
+double FixedStepSlack(double fixedDelta) { return std::max(kTimeSlack, fixedDelta * 1e-6); }
+
 void LogFailure(const Object* context, const char* what) {
   Debug::LogError(what, context && context->alive() ? context : nullptr);
 }
@@ -58,6 +62,7 @@ struct World::InvokeEntry {
   double due = 0;
   double repeat = -1;
   bool cancelled = false;
+  bool beforeUpdate = false;  // Invoke 0 from Start: runs before this frame's Update
 };
 
 namespace {
@@ -356,6 +361,11 @@ void World::RunStarts() {
   if (pendingStarts_.empty()) return;
   auto batch = std::move(pendingStarts_);
   pendingStarts_.clear();
+  runningStarts_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{runningStarts_};
   for (auto& r : batch) {
     MonoBehaviour* b = r.get();
     if (!b) continue;
@@ -521,32 +531,35 @@ void World::DestroyComponentNow(Component& c) {
     }
 }
 
-void World::EndOfFrame() {
-  double now = TimeState::Get().time;
-  for (size_t i = 0; i < timedDestroys_.size();) {
-    auto& t = timedDestroys_[i];
-    if (t.due <= now + kTimeSlack) {
-      if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
-      ObjectHandle::Release(t.handle);
-      timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
-    } else {
-      ++i;
+void World::FlushDestroys(bool timed) {
+  if (timed) {
+    const double now = TimeState::Get().time;
+    for (size_t i = 0; i < timedDestroys_.size();) {
+      auto& t = timedDestroys_[i];
+      if (t.due <= now + kTimeSlack) {
+        if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
+        ObjectHandle::Release(t.handle);
+        timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
     }
   }
-  auto flushDestroys = [&] {
-    while (!pendingDestroy_.empty()) {
-      auto batch = std::move(pendingDestroy_);
-      pendingDestroy_.clear();
-      for (auto& r : batch)
-        if (Object* o = r.get()) DestroyObjectNow(*o);
-    }
-  };
-  flushDestroys();
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : batch)
+      if (Object* o = r.get()) DestroyObjectNow(*o);
+  }
+}
+
+void World::EndOfFrame() {
+  FlushDestroys(true);
   if (pendingSceneLoad_) {
     auto load = std::move(pendingSceneLoad_);
     pendingSceneLoad_ = nullptr;
     load();
-    flushDestroys();
+    FlushDestroys(false);
   }
   SweepRoutines();
   CompactLists();
@@ -559,6 +572,7 @@ void World::EndOfFrame() {
 
 // ---- the frame ------------------------------------------------------------------------
 
+// The frame, in order (see the phase list in world.h):
 void World::Step(int frames) {
   for (int f = 0; f < frames; ++f) {
     inFrame_ = true;
@@ -568,16 +582,18 @@ void World::Step(int frames) {
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
     t.realtime += dt;
-    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = std::min(dt * t.timeScale, std::max(t.maximumDeltaTime, t.fixedDeltaTime));
     t.time += t.deltaTime;
 
     // 1. input
     for (auto& s : services_) s->OnInput();
 
-    // 2. fixed steps
+    // 2. fixed steps, each followed by the destroys it asked for
     RunStarts();
-    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + kTimeSlack) {
-      t.fixedTime += t.fixedDeltaTime;
+    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + FixedStepSlack(t.fixedDeltaTime)) {
+      // A step that the frame reaches only within rounding (a fixed step set from a
+      // float equal to the frame delta) ends at the frame's time, so no drift builds up.
+      t.fixedTime = std::min(t.fixedTime + t.fixedDeltaTime, std::max(t.time, t.fixedTime));
       t.fixedUnscaledTime += t.fixedDeltaTime / t.timeScale;
       ++g_fixedStep;
       t.inFixedStep = true;
@@ -585,25 +601,30 @@ void World::Step(int frames) {
       for (auto& s : services_) s->OnFixedStep();
       ResumeRoutines(kPhaseFixed);
       t.inFixedStep = false;
+      FlushDestroys(false);
     }
 
     // 3. Update, routines, delayed calls
     RunStarts();
+    RunInvokes(true);
     RunUpdateList(kUpdate);
     ResumeRoutines(kPhaseUpdate);
-    RunInvokes();
+    RunInvokes(false);
     for (auto& s : services_) s->OnAfterUpdate();
 
     // 4. LateUpdate
     RunUpdateList(kLateUpdate);
 
-    // 5. rendering
+    // 5. destroys of this frame's update loop, before anything is drawn
+    FlushDestroys(true);
+
+    // 6. rendering
     for (auto& s : services_) s->OnRender();
 
-    // 6. end of frame
+    // 7. end of frame
     ResumeRoutines(kPhaseEndOfFrame);
 
-    // 7. destroys, then a pending scene load
+    // 8. destroys asked for while rendering, then a pending scene load
     EndOfFrame();
     inFrame_ = false;
   }
@@ -798,15 +819,17 @@ void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, 
   e->name = name;
   e->due = TimeState::Get().time + std::max(0.0, delay);
   e->repeat = repeat;
+  e->beforeUpdate = runningStarts_ && delay <= 0;
   invokes_.push_back(std::move(e));
 }
 
-void World::RunInvokes() {
+void World::RunInvokes(bool beforeUpdate) {
   const double now = TimeState::Get().time;
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
     InvokeEntry* e = invokes_[i].get();
-    if (e->cancelled) continue;
+    if (e->cancelled || (beforeUpdate && !e->beforeUpdate)) continue;
+    e->beforeUpdate = false;
     MonoBehaviour* owner = e->owner.get();
     if (!owner) {
       e->cancelled = true;
