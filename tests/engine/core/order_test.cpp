@@ -151,20 +151,6 @@ std::vector<Case> Cases() {
        {"Ping"}},
   };
 }
-
-class FixedTimes : public MonoBehaviour {
-  ENGINE_OBJECT(FixedTimes, MonoBehaviour)
-
- public:
-  int steps = 0;
-  float unscaledDelta = 0;
-  void FixedUpdate() override {
-    ++steps;
-    unscaledDelta = Time::unscaledDeltaTime();
-  }
-};
-ENGINE_DEFINE_TYPE(FixedTimes)
-
 }  // namespace order
 
 TEST(FrameOrder, DocumentedOrderTable) {
@@ -185,11 +171,11 @@ TEST(FrameOrder, DocumentedOrderTable) {
 TEST(FrameOrder, TimeInsideAndAcrossFixedSteps) {
   {
     World w(WorldOptions{0.1, 0});
-    auto f = GameObject::Create("F")->AddComponent<order::FixedTimes>();
+    auto f = GameObject::Create("F")->AddComponent<testing_support::FixedCounter>();
     Time::set_timeScale(0.5f);
     w.Step();
     EXPECT_GT(f->steps, 0);
-    EXPECT_FLOAT_EQ(f->unscaledDelta, 0.04f) << "unscaled delta inside FixedUpdate is the unscaled fixed step";
+    EXPECT_FLOAT_EQ(f->seenUnscaledDelta, 0.04f) << "unscaled delta inside FixedUpdate is the unscaled fixed step";
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f) << "outside it, the frame's";
   }
   {
@@ -207,7 +193,7 @@ TEST(FrameOrder, TimeInsideAndAcrossFixedSteps) {
     SCOPED_TRACE(dt);
     World w(WorldOptions{dt, 0});
     Time::set_fixedDeltaTime(static_cast<float>(dt));
-    auto f = GameObject::Create("F")->AddComponent<order::FixedTimes>();
+    auto f = GameObject::Create("F")->AddComponent<testing_support::FixedCounter>();
     w.Step(600);
     EXPECT_EQ(f->steps, 600) << "one fixed step per frame, none lost";
   }
