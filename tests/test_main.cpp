@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/log.h"
+
 int main(int argc, char** argv) {
   // ctest runs tests in parallel processes; each gets a temp folder of its own, so
   // default data paths (saved preferences, save files) never collide between them.
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     setenv("TMPDIR", dir, 1);
     std::filesystem::current_path(dir, ec);
   }
+  // Tests read what was logged; a normal run keeps no records.
+  engine::Log::SetCapture(true);
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   if (dir) {

@@ -31,6 +31,11 @@ Ref<GameObject> GameObject::Create(const std::string& name) {
 
 GameObject::~GameObject() = default;
 
+void GameObject::ComponentsChanged() {
+  static uint64_t stamps = 0;
+  componentsStamp_ = ++stamps;
+}
+
 Ref<Transform> GameObject::transform() const { return Ref<Transform>(transform_); }
 
 GameObject* GameObject::ParentObject() const {
@@ -63,6 +68,7 @@ Ref<Component> GameObject::AddComponent(const TypeInfo& type) {
   auto* c = static_cast<Component*>(obj.release());
   c->gameObject_ = this;
   components_.emplace_back(c);
+  ComponentsChanged();
   if (!staged_) World::Current().ComponentAdded(*c);
   return Ref<Component>(c);
 }
@@ -81,12 +87,14 @@ std::vector<Ref<Component>> GameObject::GetAllComponents() const {
 }
 
 bool GameObject::SendMessageImpl(const std::string& method, const std::any* value) {
+  // Messages are not sent to inactive objects.
+  if (!activeInHierarchy_) return false;
   bool received = false;
   int arity = value ? 1 : 0;
   // Copy: a receiver may add or destroy components.
   std::vector<Ref<Component>> targets = GetAllComponents();
   for (auto& c : targets) {
-    if (!c || !dynamic_cast<MonoBehaviour*>(c.get())) continue;
+    if (!c || !ObjectAs<MonoBehaviour>(c.get())) continue;
     const MethodInfo* m = c->GetType().FindMethod(method, arity);
     if (!m && value) m = c->GetType().FindMethod(method, 0);
     if (!m) continue;

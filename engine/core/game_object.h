@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,18 +53,32 @@ class GameObject final : public Object {
   }
   Ref<Component> AddComponent(const TypeInfo& type);
 
+  // Calls `fn(T*)` for each live component that is a T, in order; `fn` returns false
+  // to stop. `fn` must not add or remove components.
+  template <class T, class Fn>
+  bool ForEachComponent(Fn&& fn) const {
+    for (auto& c : components_)
+      if (c->alive())
+        if (T* p = ObjectAs<T>(c.get()); p && !fn(p)) return false;
+    return true;
+  }
   template <class T>
   Ref<T> GetComponent() const {
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && c->alive()) return Ref<T>(p);
-    return nullptr;
+    T* found = nullptr;
+    ForEachComponent<T>([&](T* p) {
+      found = p;
+      return false;
+    });
+    return Ref<T>(found);
   }
   Ref<Component> GetComponent(const TypeInfo& type) const;
   template <class T>
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> out;
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && c->alive()) out.emplace_back(p);
+    ForEachComponent<T>([&](T* p) {
+      out.emplace_back(p);
+      return true;
+    });
     return out;
   }
   template <class T>
@@ -84,7 +99,10 @@ class GameObject final : public Object {
   std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<Ref<T>> out;
     VisitHierarchy(includeInactive, [&](const GameObject& g) {
-      for (auto& r : g.GetComponents<T>()) out.push_back(r);
+      g.ForEachComponent<T>([&](T* p) {
+        out.emplace_back(p);
+        return true;
+      });
       return true;
     });
     return out;
@@ -101,12 +119,18 @@ class GameObject final : public Object {
     std::vector<Ref<T>> out;
     for (const GameObject* g = this; g; g = g->ParentObject())
       if (includeInactive || g->activeInHierarchy())
-        for (auto& r : g->GetComponents<T>()) out.push_back(r);
+        g->ForEachComponent<T>([&](T* p) {
+          out.emplace_back(p);
+          return true;
+        });
     return out;
   }
   // Every component, Transform first.
   std::vector<Ref<Component>> GetAllComponents() const;
   size_t componentCount() const { return components_.size(); }
+  // Changes whenever a component is added or removed; never the same for two objects or
+  // two states, so a cache keyed on it needs no other invalidation.
+  uint64_t componentsStamp() const { return componentsStamp_; }
 
   // By-name messages to every behaviour on the object (Broadcast: and its active
   // children). A missing receiver is an error unless `requireReceiver` is false.
@@ -142,6 +166,7 @@ class GameObject final : public Object {
   GameObject() = default;
   bool SendMessageImpl(const std::string& method, const std::any* value);
   void SetActiveInHierarchy(bool parentActive);
+  void ComponentsChanged();
 
   std::vector<std::unique_ptr<Component>> components_;
   Transform* transform_ = nullptr;
@@ -154,6 +179,7 @@ class GameObject final : public Object {
   bool isStatic_ = false;
   size_t creationOrder_ = 0;
   size_t slot_ = 0;  // index in the world's object list
+  uint64_t componentsStamp_ = 0;
 };
 
 // A component's lookups are its object's.

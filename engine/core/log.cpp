@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/time.h"
@@ -12,8 +13,14 @@ std::string (*g_logContextName)(const Object*) = nullptr;
 namespace {
 struct LogState {
   std::vector<LogRecord> records;
-  std::vector<std::pair<int, Log::Listener>> listeners;
+  // A removed listener's id becomes 0 while records are being sent (the call may be its
+  // own); the entry goes once no send is under way.
+  // Each listener stays where it is while the list grows: the one being called may add.
+  std::vector<std::pair<int, std::unique_ptr<Log::Listener>>> listeners;
   int nextId = 1;
+  int sending = 0;
+  bool removedWhileSending = false;
+  bool capture = false;
   LogType minimum = LogType::Info;
 };
 LogState& State() {
@@ -34,19 +41,38 @@ const char* LogTypeName(LogType type) {
 void Log::SetMinimumLevel(LogType level) { State().minimum = level; }
 LogType Log::minimumLevel() { return State().minimum; }
 
+void Log::SetCapture(bool on) {
+  auto& s = State();
+  s.capture = on;
+  if (!on) std::vector<LogRecord>().swap(s.records);
+}
+bool Log::capturing() { return State().capture; }
+
 void Log::Write(LogType type, const std::string& text, const Object* context) {
-  if (static_cast<int>(type) < static_cast<int>(State().minimum)) return;
+  auto& s = State();
+  if (static_cast<int>(type) < static_cast<int>(s.minimum)) return;
+  if (!s.capture && s.listeners.empty()) return;
   LogRecord r;
   r.frame = Time::frameCount();
   r.time = Time::unscaledTimeAsDouble();
   r.type = type;
   r.text = text;
   if (context && g_logContextName) r.context = g_logContextName(context);
-  auto& s = State();
-  s.records.push_back(r);
-  // A listener may add or remove listeners; work on a copy.
-  auto listeners = s.listeners;
-  for (auto& [id, fn] : listeners) fn(r);
+  if (s.capture) s.records.push_back(r);
+  // Listeners added by a listener (or by a record it writes) wait for the next record.
+  struct Sending {
+    LogState& s;
+    explicit Sending(LogState& state) : s(state) { ++s.sending; }
+    ~Sending() {
+      if (--s.sending == 0 && s.removedWhileSending) {
+        std::erase_if(s.listeners, [](const auto& l) { return l.first == 0; });
+        s.removedWhileSending = false;
+      }
+    }
+  } sending(s);
+  const size_t n = s.listeners.size();
+  for (size_t i = 0; i < n; ++i)
+    if (s.listeners[i].first != 0) (*s.listeners[i].second)(r);
 }
 
 const std::vector<LogRecord>& Log::records() { return State().records; }
@@ -55,15 +81,21 @@ void Log::Clear() { State().records.clear(); }
 int Log::AddListener(Listener listener) {
   auto& s = State();
   int id = s.nextId++;
-  s.listeners.emplace_back(id, std::move(listener));
+  s.listeners.emplace_back(id, std::make_unique<Listener>(std::move(listener)));
   return id;
 }
 
 void Log::RemoveListener(int id) {
-  auto& l = State().listeners;
+  auto& s = State();
+  auto& l = s.listeners;
   for (auto it = l.begin(); it != l.end(); ++it)
-    if (it->first == id) {
-      l.erase(it);
+    if (it->first == id && id != 0) {
+      if (s.sending > 0) {
+        it->first = 0;
+        s.removedWhileSending = true;
+      } else {
+        l.erase(it);
+      }
       return;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: three levels, an optional context object, and listeners so the
-// runner can print as it happens and tests can read what was logged.
+// runner can print as it happens. Records are kept only while a capture is on (tests
+// turn it on to read what was logged); a normal run keeps none.
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,9 +30,15 @@ class Log {
   // which keeps everything, unless a runner asks for less.
   static void SetMinimumLevel(LogType level);
   static LogType minimumLevel();
+  // Keeps every record written from now on until capture is turned off (which drops
+  // them); off unless a caller asks for it.
+  static void SetCapture(bool on);
+  static bool capturing();
+  // The records kept while capturing, oldest first.
   static const std::vector<LogRecord>& records();
   static void Clear();
-  // Returns an id for RemoveListener.
+  // Returns an id for RemoveListener. A listener added while a record is being sent
+  // hears from the next record on; one removed then hears no more.
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
   // Whether any record of the type contains the text; for tests.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/type_info.h"
 
 namespace engine {
 
@@ -153,10 +154,29 @@ Ref<T>::Ref(T* p) noexcept : h_(p ? static_cast<const Object*>(p)->handle() : nu
   ObjectHandle::Retain(h_);
 }
 
+// Whether T declared its own engine type (ENGINE_OBJECT), so the type registry can
+// answer "is this a T" without a C++ cast.
+template <class T, class = void>
+struct HasOwnEngineType : std::false_type {};
+template <class T>
+struct HasOwnEngineType<T, std::void_t<typename T::EngineObjectClass>>
+    : std::is_same<typename T::EngineObjectClass, std::remove_cv_t<T>> {};
+
+// The object as a T, or null: the registry's subclass test for engine classes, a C++
+// cast only for interfaces and classes without a type of their own.
+template <class T>
+T* ObjectAs(Object* o) {
+  if (!o) return nullptr;
+  if constexpr (HasOwnEngineType<T>::value)
+    return o->GetType().IsSubclassOf(T::StaticType()) ? static_cast<T*>(o) : nullptr;
+  else
+    return dynamic_cast<T*>(o);
+}
+
 // The runtime's `as` cast: null when the object is not a T.
 template <class T, class U>
 Ref<T> RefCast(const Ref<U>& r) {
-  return Ref<T>(dynamic_cast<T*>(r.get()));
+  return Ref<T>(ObjectAs<T>(r.object()));
 }
 
 struct RefHash {

@@ -23,13 +23,17 @@ float Time::unscaledTime() {
 float Time::deltaTime() {
   return static_cast<float>(S().inFixedStep ? S().fixedDeltaTime : S().deltaTime);
 }
+// Inside a fixed step: the step in unscaled seconds (the loop runs none at time scale 0).
 float Time::unscaledDeltaTime() {
-  return static_cast<float>(S().inFixedStep ? S().fixedDeltaTime : S().unscaledDeltaTime);
+  const TimeState& s = S();
+  if (s.inFixedStep) return static_cast<float>(s.timeScale > 0 ? s.fixedDeltaTime / s.timeScale : s.fixedDeltaTime);
+  return static_cast<float>(s.unscaledDeltaTime);
 }
 float Time::fixedDeltaTime() { return static_cast<float>(S().fixedDeltaTime); }
 void Time::set_fixedDeltaTime(float v) {
   if (v <= 0) throw ArgumentException("fixedDeltaTime must be positive");
   S().fixedDeltaTime = v;
+  S().maximumDeltaTime = std::max(S().maximumDeltaTime, S().fixedDeltaTime);
 }
 float Time::fixedTime() { return static_cast<float>(S().fixedTime); }
 float Time::fixedUnscaledTime() { return static_cast<float>(S().fixedUnscaledTime); }
@@ -39,7 +43,10 @@ void Time::set_timeScale(float v) {
   S().timeScale = v;
 }
 float Time::maximumDeltaTime() { return static_cast<float>(S().maximumDeltaTime); }
-void Time::set_maximumDeltaTime(float v) { S().maximumDeltaTime = std::max(v, 0.0f); }
+// Bounds the scaled delta of a frame; never below the fixed step.
+void Time::set_maximumDeltaTime(float v) {
+  S().maximumDeltaTime = std::max(static_cast<double>(v), S().fixedDeltaTime);
+}
 int Time::frameCount() { return S().frameCount; }
 float Time::realtimeSinceStartup() { return static_cast<float>(S().realtime); }
 double Time::timeAsDouble() { return S().inFixedStep ? S().fixedTime : S().time; }

@@ -13,8 +13,12 @@ namespace engine {
 ENGINE_DEFINE_TYPE(Transform)
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldDirty_) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
 }
 
 Vector3 Transform::position() const {
@@ -149,6 +153,7 @@ void Transform::SetAsLastSibling() {
 
 void Transform::Attach(Transform* newParent, int index) {
   ++hierarchyVersion_;
+  InvalidateWorld();
   if (parent_) {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));

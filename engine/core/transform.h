@@ -13,7 +13,7 @@ namespace engine {
 enum class Space { World = 0, Self = 1 };
 
 // Local position, rotation and scale relative to the parent; world values are derived
-// on demand.
+// on demand, the world matrix cached until this transform or one above it changes.
 class Transform : public Component {
   ENGINE_OBJECT(Transform, Component)
 
@@ -102,7 +102,17 @@ class Transform : public Component {
  private:
   friend class GameObject;
   friend class World;
-  void Changed() { hasChanged_ = true; }
+  void Changed() {
+    hasChanged_ = true;
+    InvalidateWorld();
+  }
+  // A clean matrix has clean ancestors, so a dirty one has dirty descendants and the walk
+  // stops there.
+  void InvalidateWorld() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* c : children_) c->InvalidateWorld();
+  }
   void Attach(Transform* newParent, int index);
 
   Vector3 localPosition_ = Vector3::zero();
@@ -112,6 +122,8 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   bool hasChanged_ = true;
   static inline unsigned long long hierarchyVersion_ = 0;
+  mutable bool worldDirty_ = true;
+  mutable Matrix4x4 world_;
 };
 
 template <class Fn>

@@ -90,6 +90,7 @@ class TypeRegistry {
 #define ENGINE_OBJECT(Class, BaseClass)                                 \
  public:                                                                \
   using Base = BaseClass;                                               \
+  using EngineObjectClass = Class;                                      \
   static const ::engine::TypeInfo& StaticType();                        \
   const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
                                                                         \

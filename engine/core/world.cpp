@@ -28,6 +28,10 @@ enum RoutinePhase { kPhaseFixed, kPhaseUpdate, kPhaseEndOfFrame };
 // hundredth frame although the sum falls a few ulps short.
 constexpr double kTimeSlack = 1e-9;
 
+// A fixed step set through the float API is off the double frame delta by up to one
+// float rounding; a step the frame reaches within that runs.
+double FixedStepSlack(double fixedDelta) { return std::max(kTimeSlack, fixedDelta * 1e-6); }
+
 void LogFailure(const Object* context, const char* what) {
   Debug::LogError(what, context && context->alive() ? context : nullptr);
 }
@@ -58,6 +62,7 @@ struct World::InvokeEntry {
   double due = 0;
   double repeat = -1;
   bool cancelled = false;
+  bool beforeUpdate = false;  // Invoke 0 from Start: runs before this frame's Update
 };
 
 namespace {
@@ -100,6 +105,8 @@ World::World(WorldOptions options) : options_(options) {
   activeScene_ = first.handle;
   for (auto& f : Factories())
     if (auto s = f(*this)) services_.push_back(std::move(s));
+  static uint64_t made = 0;
+  serial_ = ++made;
 }
 
 World::~World() {
@@ -122,6 +129,7 @@ World::~World() {
   graveyard_.clear();
   objects_.clear();
   assets_.clear();
+  serial_ = 0;
   services_.clear();
   g_current = previous_;
 }
@@ -188,6 +196,7 @@ GameObject* World::CreateGameObject(const std::string& name, bool staged) {
   t->gameObject_ = go.get();
   t->awoken_ = true;
   go->components_.emplace_back(t);
+  go->ComponentsChanged();
   go->transform_ = t;
   go->activeInHierarchy_ = !staged && go->activeSelf_;
   go->slot_ = objects_.size();
@@ -212,13 +221,17 @@ Transform* World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
   if (t->parent_)
     for (Transform*& s : t->parent_->children_)
       if (s == old) s = t;
-  for (Transform* c : t->children_) c->parent_ = t;
+  for (Transform* c : t->children_) {
+    c->parent_ = t;
+    c->InvalidateWorld();  // the new transform starts dirty; so must everything below it
+  }
   go.transform_ = t;
   for (auto& c : go.components_)
     if (c.get() == old) {
       // Kept until the end of the frame: callers may still hold the raw pointer.
       componentGraveyard_.push_back(std::move(c));
       c.reset(t);
+      go.ComponentsChanged();
       break;
     }
   old->MarkDead();
@@ -273,7 +286,7 @@ void World::ComponentAdded(Component& c) {
 void World::EnableComponent(Component& c) {
   c.enabledActive_ = true;
   Guard(&c, [&] { c.LifecycleEnable(); });
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c); mb && mb->alive() && !mb->started_) QueueStart(*mb);
+  if (auto* mb = ObjectAs<MonoBehaviour>(&c); mb && mb->alive() && !mb->started_) QueueStart(*mb);
 }
 
 void World::DisableComponent(Component& c) {
@@ -349,6 +362,11 @@ void World::RunStarts() {
   if (pendingStarts_.empty()) return;
   auto batch = std::move(pendingStarts_);
   pendingStarts_.clear();
+  runningStarts_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{runningStarts_};
   for (auto& r : batch) {
     MonoBehaviour* b = r.get();
     if (!b) continue;
@@ -433,10 +451,10 @@ void World::DestroyImmediate(Object& obj) {
 }
 
 void World::DestroyObjectNow(Object& obj) {
-  if (auto* go = dynamic_cast<GameObject*>(&obj)) {
+  if (auto* go = ObjectAs<GameObject>(&obj)) {
     DestroyGameObjectTree(*go);
-  } else if (auto* c = dynamic_cast<Component*>(&obj)) {
-    if (dynamic_cast<Transform*>(c)) {
+  } else if (auto* c = ObjectAs<Component>(&obj)) {
+    if (ObjectAs<Transform>(c)) {
       Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.", c);
       return;
     }
@@ -475,7 +493,7 @@ void World::DestroyGameObjectTree(GameObject& root) {
     if (!g) continue;
     for (auto& c : g->components_) {
       for (auto& s : services_) s->OnObjectDestroyed(*c);
-      if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
+      if (auto* mb = ObjectAs<MonoBehaviour>(c.get())) {
         StopAllCoroutines(mb);
         CancelInvoke(*mb, nullptr);
         RemoveFromUpdateLists(*mb);
@@ -497,7 +515,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   if (!c.alive()) return;
   for (auto& s : services_) s->OnObjectDestroyed(c);
-  if (auto* mb = dynamic_cast<MonoBehaviour*>(&c)) {
+  if (auto* mb = ObjectAs<MonoBehaviour>(&c)) {
     StopAllCoroutines(mb);
     CancelInvoke(*mb, nullptr);
     RemoveFromUpdateLists(*mb);
@@ -509,36 +527,40 @@ void World::DestroyComponentNow(Component& c) {
     if (it->get() == &c) {
       componentGraveyard_.push_back(std::move(*it));
       comps.erase(it);
+      go->ComponentsChanged();
       break;
     }
 }
 
-void World::EndOfFrame() {
-  double now = TimeState::Get().time;
-  for (size_t i = 0; i < timedDestroys_.size();) {
-    auto& t = timedDestroys_[i];
-    if (t.due <= now + kTimeSlack) {
-      if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
-      ObjectHandle::Release(t.handle);
-      timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
-    } else {
-      ++i;
+void World::FlushDestroys(bool timed) {
+  if (timed) {
+    const double now = TimeState::Get().time;
+    for (size_t i = 0; i < timedDestroys_.size();) {
+      auto& t = timedDestroys_[i];
+      if (t.due <= now + kTimeSlack) {
+        if (t.handle->ptr) Destroy(*t.handle->ptr, 0.0f);
+        ObjectHandle::Release(t.handle);
+        timedDestroys_.erase(timedDestroys_.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
     }
   }
-  auto flushDestroys = [&] {
-    while (!pendingDestroy_.empty()) {
-      auto batch = std::move(pendingDestroy_);
-      pendingDestroy_.clear();
-      for (auto& r : batch)
-        if (Object* o = r.get()) DestroyObjectNow(*o);
-    }
-  };
-  flushDestroys();
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& r : batch)
+      if (Object* o = r.get()) DestroyObjectNow(*o);
+  }
+}
+
+void World::EndOfFrame() {
+  FlushDestroys(true);
   if (pendingSceneLoad_) {
     auto load = std::move(pendingSceneLoad_);
     pendingSceneLoad_ = nullptr;
     load();
-    flushDestroys();
+    FlushDestroys(false);
   }
   SweepRoutines();
   CompactLists();
@@ -551,6 +573,7 @@ void World::EndOfFrame() {
 
 // ---- the frame ------------------------------------------------------------------------
 
+// The frame, in order (see the phase list in world.h):
 void World::Step(int frames) {
   for (int f = 0; f < frames; ++f) {
     inFrame_ = true;
@@ -560,16 +583,18 @@ void World::Step(int frames) {
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
     t.realtime += dt;
-    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = std::min(dt * t.timeScale, std::max(t.maximumDeltaTime, t.fixedDeltaTime));
     t.time += t.deltaTime;
 
     // 1. input
     for (auto& s : services_) s->OnInput();
 
-    // 2. fixed steps
+    // 2. fixed steps, each followed by the destroys it asked for
     RunStarts();
-    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + kTimeSlack) {
-      t.fixedTime += t.fixedDeltaTime;
+    while (t.timeScale > 0 && t.fixedTime + t.fixedDeltaTime <= t.time + FixedStepSlack(t.fixedDeltaTime)) {
+      // A step that the frame reaches only within rounding (a fixed step set from a
+      // float equal to the frame delta) ends at the frame's time, so no drift builds up.
+      t.fixedTime = std::min(t.fixedTime + t.fixedDeltaTime, std::max(t.time, t.fixedTime));
       t.fixedUnscaledTime += t.fixedDeltaTime / t.timeScale;
       ++g_fixedStep;
       t.inFixedStep = true;
@@ -577,25 +602,30 @@ void World::Step(int frames) {
       for (auto& s : services_) s->OnFixedStep();
       ResumeRoutines(kPhaseFixed);
       t.inFixedStep = false;
+      FlushDestroys(false);
     }
 
     // 3. Update, routines, delayed calls
     RunStarts();
+    RunInvokes(true);
     RunUpdateList(kUpdate);
     ResumeRoutines(kPhaseUpdate);
-    RunInvokes();
+    RunInvokes(false);
     for (auto& s : services_) s->OnAfterUpdate();
 
     // 4. LateUpdate
     RunUpdateList(kLateUpdate);
 
-    // 5. rendering
+    // 5. destroys of this frame's update loop, before anything is drawn
+    FlushDestroys(true);
+
+    // 6. rendering
     for (auto& s : services_) s->OnRender();
 
-    // 6. end of frame
+    // 7. end of frame
     ResumeRoutines(kPhaseEndOfFrame);
 
-    // 7. destroys, then a pending scene load
+    // 8. destroys asked for while rendering, then a pending scene load
     EndOfFrame();
     inFrame_ = false;
   }
@@ -612,7 +642,10 @@ bool World::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void World::Quit() {
   std::vector<Ref<MonoBehaviour>> all;
   ForEachObject([&](GameObject& g) {
-    for (auto& b : g.GetComponents<MonoBehaviour>()) all.push_back(b);
+    g.ForEachComponent<MonoBehaviour>([&](MonoBehaviour* b) {
+      all.emplace_back(b);
+      return true;
+    });
   });
   for (auto& b : all)
     if (MonoBehaviour* p = b.get()) Guard(p, [&] { p->OnApplicationQuit(); });
@@ -787,15 +820,17 @@ void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, 
   e->name = name;
   e->due = TimeState::Get().time + std::max(0.0, delay);
   e->repeat = repeat;
+  e->beforeUpdate = runningStarts_ && delay <= 0;
   invokes_.push_back(std::move(e));
 }
 
-void World::RunInvokes() {
+void World::RunInvokes(bool beforeUpdate) {
   const double now = TimeState::Get().time;
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
     InvokeEntry* e = invokes_[i].get();
-    if (e->cancelled) continue;
+    if (e->cancelled || (beforeUpdate && !e->beforeUpdate)) continue;
+    e->beforeUpdate = false;
     MonoBehaviour* owner = e->owner.get();
     if (!owner) {
       e->cancelled = true;

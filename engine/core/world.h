@@ -1,7 +1,26 @@
 #pragma once
 // The world: every live object, the frame loop and its schedulers. One world is current
 // at a time; the engine's static API (Time, Find, Instantiate...) works on it.
+//
+// A frame (World::Step), in order:
+//  1. input (services' OnInput)
+//  2. Start of new behaviours, then the fixed steps the frame's time reaches: each runs
+//     FixedUpdate, the physics step with its messages and the fixed-step routines, and
+//     then destroys what was destroyed during it (a later step of the frame never sees it)
+//  3. Start again, delayed calls asked for with no delay from Start, Update, routines,
+//     the other delayed calls, services' OnAfterUpdate
+//  4. LateUpdate
+//  5. destroys: everything destroyed since the fixed steps, and the delayed destroys that
+//     are due, so nothing destroyed in the update loop is drawn or seen alive by
+//     end-of-frame routines
+//  6. rendering (services' OnRender)
+//  7. end-of-frame routines
+//  8. destroys asked for while rendering or at the end of the frame, then a pending
+//     scene load
+// Until its destroy phase an object destroyed in an update loop gets the rest of that
+// loop (one destroyed in its Update still gets that frame's LateUpdate).
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,11 +148,21 @@ class World {
   // Services.
   using ServiceFactory = std::function<std::unique_ptr<EngineService>(World&)>;
   static void AddServiceFactory(ServiceFactory factory);
+  // The world's services are fixed once it is made, so each kind is looked up once per
+  // world; while services are being made or torn down nothing is cached.
   template <class T>
   T* GetService() const {
+    struct Cache {
+      uint64_t world = 0;
+      T* service = nullptr;
+    };
+    static Cache cache;
+    if (serial_ != 0 && cache.world == serial_) return cache.service;
+    T* found = nullptr;
     for (auto& s : services_)
-      if (auto* p = dynamic_cast<T*>(s.get())) return p;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    if (serial_ != 0) cache = {serial_, found};
+    return found;
   }
 
   // Static caches of the engine or the game that must start clean in every world.
@@ -157,7 +186,10 @@ class World {
   void RunUpdateList(UpdateList which);
   void ResumeRoutines(int phase);
   void Resume(Routine& r);
-  void RunInvokes();
+  // `beforeUpdate`: only the calls asked for with no delay from Start.
+  void RunInvokes(bool beforeUpdate);
+  // `timed`: also the delayed destroys that are due.
+  void FlushDestroys(bool timed);
   void EndOfFrame();
   void SweepRoutines();
   void CompactLists();
@@ -174,6 +206,7 @@ class World {
   bool RoutineFinished(uint64_t id) const;
 
   WorldOptions options_;
+  uint64_t serial_ = 0;  // unique per world made in this process; 0 while services change
   World* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Object>> assets_;
@@ -197,6 +230,7 @@ class World {
   std::function<void()> pendingSceneLoad_;
   size_t creationCounter_ = 0;
   bool inFrame_ = false;
+  bool runningStarts_ = false;
 };
 
 }  // namespace engine
@@ -208,7 +242,10 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive) {
   std::vector<Ref<T>> out;
   World::Current().ForEachObject([&](GameObject& g) {
     if (!includeInactive && !g.activeInHierarchy()) return;
-    for (auto& r : g.GetComponents<T>()) out.push_back(r);
+    g.ForEachComponent<T>([&](T* p) {
+      out.emplace_back(p);
+      return true;
+    });
   });
   return out;
 }

@@ -239,10 +239,10 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   Ref<GameObject> self = gameObject();
   for (auto& hit : hits) {
     if (!self) break;
-    for (auto& comp : self->GetAllComponents()) {
-      auto* pm = dynamic_cast<PhysicsMessages*>(comp.get());
-      if (!pm || !hit.collider()) continue;
-      auto* behaviour = dynamic_cast<Behaviour*>(comp.get());
+    const auto receivers = w->ReceiversOf(*self);
+    for (auto& [comp, pm] : *receivers) {
+      if (!comp || !hit.collider()) continue;
+      auto* behaviour = ObjectAs<Behaviour>(comp.get());
       if (behaviour && !behaviour->isActiveAndEnabled()) continue;
       World::Guard(comp.get(), [&] { pm->OnControllerColliderHit(hit); });
     }

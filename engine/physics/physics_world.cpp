@@ -316,7 +316,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   colliders_.push_back(std::move(owned));
   p.shape = BuildShape(p);
   BodyProxy* body = nullptr;
-  if (dynamic_cast<CharacterController*>(&c)) {
+  if (ObjectAs<CharacterController>(&c)) {
     p.kind = ProxyKind::Controller;
   } else {
     body = FindBodyFor(c, nullptr);
@@ -747,6 +747,24 @@ ColliderProxy* PhysicsWorld::ProxyOfWrapper(const btCollisionObjectWrapper* wrap
   return nullptr;
 }
 
+std::shared_ptr<const PhysicsWorld::ReceiverList> PhysicsWorld::ReceiversOf(const GameObject& go) {
+  CachedReceivers& cached = receivers_[&go];
+  if (!cached.list || cached.stamp != go.componentsStamp()) {
+    auto list = std::make_shared<ReceiverList>();
+    go.ForEachComponent<Component>([&](Component* c) {
+      if (auto* pm = dynamic_cast<PhysicsMessages*>(c)) list->emplace_back(Ref<Component>(c), pm);
+      return true;
+    });
+    cached.stamp = go.componentsStamp();
+    cached.list = std::move(list);
+  }
+  return cached.list;
+}
+
+void PhysicsWorld::OnObjectDestroyed(Object& obj) {
+  if (auto* go = ObjectAs<GameObject>(&obj)) receivers_.erase(go);
+}
+
 void PhysicsWorld::DropPairsOf(const Collider* c) {
   const int id = c->GetInstanceID();
   std::erase_if(pairs_, [id](const auto& kv) { return kv.first.a == id || kv.first.b == id; });
@@ -757,16 +775,22 @@ namespace {
 enum class Phase { Enter, Stay, Exit };
 
 // The message receivers of one side: the collider's object, then the body's object.
-std::vector<Ref<Component>> Receivers(Collider& c) {
-  std::vector<Ref<Component>> out;
-  auto add = [&](GameObject* go) {
-    for (auto& comp : go->GetAllComponents())
-      if (dynamic_cast<PhysicsMessages*>(comp.get())) out.push_back(comp);
-  };
-  add(c.gameObjectPtr());
+struct SideReceivers {
+  std::shared_ptr<const PhysicsWorld::ReceiverList> own, body;
+  bool empty() const { return own->empty() && (!body || body->empty()); }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (auto& r : *own) fn(r);
+    if (body)
+      for (auto& r : *body) fn(r);
+  }
+};
+
+SideReceivers ReceiversOfSide(PhysicsWorld& w, Collider& c) {
+  SideReceivers side{w.ReceiversOf(*c.gameObjectPtr()), nullptr};
   Ref<Rigidbody> rb = c.attachedRigidbody();
-  if (rb && rb->gameObjectPtr() != c.gameObjectPtr()) add(rb->gameObjectPtr());
-  return out;
+  if (rb && rb->gameObjectPtr() != c.gameObjectPtr()) side.body = w.ReceiversOf(*rb->gameObjectPtr());
+  return side;
 }
 
 }  // namespace
@@ -841,13 +865,13 @@ void PhysicsWorld::GatherAndSend() {
     }
   pairs_ = std::move(current);
 
-  auto sendTrigger = [](const Event& e, const Ref<Collider>& self, const Ref<Collider>& other) {
+  auto sendTrigger = [this](const Event& e, const Ref<Collider>& self, const Ref<Collider>& other) {
     if (!self || !other) return;
-    for (auto& r : Receivers(*self)) {
-      Component* comp = r.get();
+    ReceiversOfSide(*this, *self).ForEach([&](const auto& r) {
+      Component* comp = r.first.get();
       Collider* o = other.get();
-      if (!comp || !o) continue;
-      auto* pm = dynamic_cast<PhysicsMessages*>(comp);
+      if (!comp || !o) return;
+      PhysicsMessages* pm = r.second;
       World::Guard(comp, [&] {
         switch (e.phase) {
           case Phase::Enter: pm->OnTriggerEnter(*o); break;
@@ -855,11 +879,11 @@ void PhysicsWorld::GatherAndSend() {
           case Phase::Exit: pm->OnTriggerExit(*o); break;
         }
       });
-    }
+    });
   };
-  auto sendCollision = [](const Event& e, const Ref<Collider>& self, const Ref<Collider>& other, bool selfIsA) {
+  auto sendCollision = [this](const Event& e, const Ref<Collider>& self, const Ref<Collider>& other, bool selfIsA) {
     if (!self || !other) return;
-    auto receivers = Receivers(*self);
+    const SideReceivers receivers = ReceiversOfSide(*this, *self);
     if (receivers.empty()) return;
     std::vector<ContactPoint> contacts;
     Vector3 impulse = Vector3::zero();
@@ -872,10 +896,10 @@ void PhysicsWorld::GatherAndSend() {
     Vector3 vSelf = selfIsA ? e.pair.velocityA : e.pair.velocityB;
     Vector3 vOther = selfIsA ? e.pair.velocityB : e.pair.velocityA;
     Collision collision(other.get(), vOther - vSelf, impulse, std::move(contacts));
-    for (auto& r : receivers) {
-      Component* comp = r.get();
-      if (!comp || !other) continue;
-      auto* pm = dynamic_cast<PhysicsMessages*>(comp);
+    receivers.ForEach([&](const auto& r) {
+      Component* comp = r.first.get();
+      if (!comp || !other) return;
+      PhysicsMessages* pm = r.second;
       World::Guard(comp, [&] {
         switch (e.phase) {
           case Phase::Enter: pm->OnCollisionEnter(collision); break;
@@ -883,7 +907,7 @@ void PhysicsWorld::GatherAndSend() {
           case Phase::Exit: pm->OnCollisionExit(collision); break;
         }
       });
-    }
+    });
   };
   for (auto& e : triggers) {
     sendTrigger(e, e.pair.a, e.pair.b);

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,14 @@ class PhysicsWorld : public EngineService {
   static PhysicsWorld& Require();
 
   void OnFixedStep() override;
+  void OnObjectDestroyed(Object& obj) override;
+
+  // The components of an object that take physics messages, in component order, with
+  // their message interface. Kept until the object's components change; a caller that
+  // sends messages holds the pointer so a handler that adds components cannot pull the
+  // list from under it.
+  using ReceiverList = std::vector<std::pair<Ref<Component>, class PhysicsMessages*>>;
+  std::shared_ptr<const ReceiverList> ReceiversOf(const GameObject& go);
 
   // Runs one physics step of `dt` seconds with its messages (the fixed step calls this).
   void Simulate(float dt);
@@ -172,6 +181,11 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::map<PairKey, Pair> pairs_;
   std::set<std::pair<int, int>> ignored_;
+  struct CachedReceivers {
+    uint64_t stamp = 0;
+    std::shared_ptr<const ReceiverList> list;
+  };
+  std::unordered_map<const GameObject*, CachedReceivers> receivers_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/log.h"
+#include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "recorder.h"
@@ -178,6 +179,53 @@ TEST(Find, AComponentsLookupsAreItsObjects) {
   EXPECT_EQ(r->name(), "A") << "a component is named after its object";
   Ref<Object> asObject = r;
   EXPECT_EQ(asObject->name(), "A");
+}
+
+namespace objs {
+// An interface first, so the engine part of the object is not at its start.
+struct Pingable {
+  virtual ~Pingable() = default;
+  virtual int Pong() const = 0;
+};
+class Sensor : public Pingable, public MonoBehaviour {
+  ENGINE_OBJECT(Sensor, MonoBehaviour)
+
+ public:
+  int Pong() const override { return 7; }
+};
+ENGINE_DEFINE_TYPE(Sensor)
+}  // namespace objs
+
+// Lookups by type answer from the type registry; each must match what a C++ cast says.
+TEST(Find, ByOwnClassEngineBaseClassesAndAcrossTheHierarchy) {
+  World w;
+  auto parent = GameObject::Create("P");
+  auto go = GameObject::Create("A");
+  go->transform()->SetParent(parent->transform());
+  auto rec = go->AddComponent<Recorder>();
+  auto sensor = go->AddComponent<objs::Sensor>();
+  auto up = parent->AddComponent<objs::Sensor>();
+  auto gone = go->AddComponent<objs::Sensor>();
+  Object::DestroyImmediate(gone);
+
+  ASSERT_EQ(go->GetComponent<objs::Sensor>(), sensor);
+  EXPECT_EQ(go->GetComponent<objs::Sensor>()->Pong(), 7) << "the object's own address, not its engine part's";
+  EXPECT_EQ(go->GetComponents<objs::Sensor>().size(), 1u) << "a destroyed one is not found";
+  EXPECT_EQ(go->GetComponents<MonoBehaviour>().size(), 2u);
+  EXPECT_EQ(go->GetComponents<Behaviour>().size(), 2u);
+  EXPECT_EQ(go->GetComponents<Component>().size(), 3u) << "the transform too";
+  EXPECT_FALSE(parent->GetComponent<Recorder>());
+  EXPECT_EQ(go->GetComponentsInParent<objs::Sensor>().size(), 2u);
+  EXPECT_EQ(parent->GetComponentsInChildren<MonoBehaviour>().size(), 3u);
+  EXPECT_EQ(FindObjectsOfType<objs::Sensor>().size(), 2u);
+  Ref<Component> asComponent = sensor;
+  EXPECT_EQ(RefCast<objs::Sensor>(asComponent), sensor);
+  EXPECT_FALSE(RefCast<Recorder>(asComponent));
+  EXPECT_EQ(RefCast<Recorder>(Ref<Component>(rec)), rec);
+  EXPECT_FALSE(RefCast<GameObject>(asComponent));
+  parent->SetActive(false);
+  EXPECT_TRUE(FindObjectsOfType<objs::Sensor>().empty()) << "inactive objects are skipped";
+  EXPECT_EQ(FindObjectsOfType<objs::Sensor>(true).size(), 2u);
 }
 
 namespace objs {

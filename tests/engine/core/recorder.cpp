@@ -1,10 +1,18 @@
 #include "recorder.h"
 
+#include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 
 namespace testing_support {
 
 ENGINE_DEFINE_TYPE(Recorder)
+ENGINE_DEFINE_TYPE(FixedCounter)
+
+void FixedCounter::FixedUpdate() {
+  ++steps;
+  seenDelta = engine::Time::deltaTime();
+  seenUnscaledDelta = engine::Time::unscaledDeltaTime();
+}
 
 std::vector<std::string>& Messages() {
   static std::vector<std::string> m;

@@ -41,6 +41,17 @@ class Recorder : public engine::MonoBehaviour {
   void Rec(const std::string& what) { Messages().push_back((label.empty() ? name() : label) + "." + what); }
 };
 
+// Counts fixed steps and keeps what the last one read of time.
+class FixedCounter : public engine::MonoBehaviour {
+  ENGINE_OBJECT(FixedCounter, engine::MonoBehaviour)
+
+ public:
+  int steps = 0;
+  float seenDelta = 0;
+  float seenUnscaledDelta = 0;
+  void FixedUpdate() override;
+};
+
 // Messages of one label only, without the label.
 std::vector<std::string> MessagesOf(const std::string& label);
 

@@ -8,6 +8,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "recorder.h"
 
 using namespace engine;
 
@@ -231,24 +232,9 @@ TEST(Coroutine, CannotStartOnAnInactiveObject) {
   EXPECT_TRUE(Log::Contains(LogType::Error, "inactive"));
 }
 
-namespace sched {
-class FixedCounter : public MonoBehaviour {
-  ENGINE_OBJECT(FixedCounter, MonoBehaviour)
-
- public:
-  int steps = 0;
-  float seenDelta = 0;
-  void FixedUpdate() override {
-    ++steps;
-    seenDelta = Time::deltaTime();
-  }
-};
-ENGINE_DEFINE_TYPE(FixedCounter)
-}  // namespace sched
-
 TEST(Time, FixedStepsDeltaClampAndScale) {
   World w(WorldOptions{1.0 / 60.0, 0});
-  auto c = GameObject::Create("C")->AddComponent<sched::FixedCounter>();
+  auto c = GameObject::Create("C")->AddComponent<testing_support::FixedCounter>();
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
   w.Step(60);
   EXPECT_EQ(c->steps, 50) << "one second of frames holds 50 fixed steps";

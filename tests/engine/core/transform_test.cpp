@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/expect_math.h"
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace engine;
 
@@ -83,4 +86,46 @@ TEST(TransformHierarchy, ParentActivationCascadesAndDestroyTakesChildren) {
   w.Step(20);
   EXPECT_FALSE(p);
   EXPECT_FALSE(c);
+}
+
+// World values read once must follow every later change above them.
+TEST(TransformHierarchy, WorldValuesFollowChangesAboveAfterBeingRead) {
+  World w;
+  auto top = GameObject::Create("Top")->transform();
+  auto mid = GameObject::Create("Mid")->transform();
+  auto leaf = GameObject::Create("Leaf")->transform();
+  auto other = GameObject::Create("Other")->transform();
+  other->set_position(Vector3(0, 100, 0));
+  mid->SetParent(top, false);
+  leaf->SetParent(mid, false);
+  leaf->set_localPosition(Vector3(0, 0, 1));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector3 leafAt;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, Vector3(0, 0, 1)},
+      {"top moved", [&] { top->set_position(Vector3(5, 0, 0)); }, Vector3(5, 0, 1)},
+      {"top turned", [&] { top->set_rotation(Quaternion::Euler(0, 90, 0)); }, Vector3(6, 0, 0)},
+      {"top scaled", [&] { top->set_localScale(Vector3(2, 2, 2)); }, Vector3(7, 0, 0)},
+      {"mid moved", [&] { mid->set_localPosition(Vector3(0, 1, 0)); }, Vector3(7, 2, 0)},
+      {"mid reparented, local values kept", [&] { mid->SetParent(other, false); }, Vector3(0, 101, 1)},
+      {"other moved", [&] { other->Translate(Vector3(1, 0, 0), Space::World); }, Vector3(1, 101, 1)},
+      {"mid's transform swapped for a rect one, then moved",
+       [&] {
+         auto go = mid->gameObject();
+         go->AddComponent<RectTransform>();
+         mid = go->transform();
+         mid->set_localPosition(Vector3(0, 2, 0));
+       },
+       Vector3(1, 102, 1)},
+      {"leaf detached, world kept", [&] { leaf->SetParent(nullptr, true); }, Vector3(1, 102, 1)},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    ExpectNear(leaf->position(), s.leafAt, 1e-4f);
+    ExpectNear(leaf->localToWorldMatrix().MultiplyPoint3x4(Vector3::zero()), s.leafAt, 1e-4f);
+  }
 }

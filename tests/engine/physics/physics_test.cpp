@@ -682,3 +682,24 @@ TEST_F(PhysicsTest, SceneDataDeclaresColliderAndBodyFields) {
 }
 
 }  // namespace
+
+// Receivers are looked up once per object and follow its components as they change.
+TEST_F(PhysicsTest, TriggerReceiversFollowComponentsAddedAndRemovedMidContact) {
+  auto zone = Box("Zone", Vector3(0, 5, 0), Vector3(4, 4, 4));
+  zone->set_isTrigger(true);
+  auto first = zone->gameObject()->AddComponent<ContactLog>();
+  auto ball = GameObject::Create("Ball");
+  ball->transform()->set_position(Vector3(0, 8, 0));
+  ball->AddComponent<SphereCollider>()->set_radius(0.25f);
+  ball->AddComponent<Rigidbody>();
+  ASSERT_TRUE(world_.RunUntil([&] { return first->Count("TriggerEnter Ball") == 1; }, 200));
+  auto second = zone->gameObject()->AddComponent<ContactLog>();
+  world_.Step();
+  EXPECT_EQ(second->Count("TriggerStay Ball"), 1) << "a receiver added mid-contact hears the next step";
+  Object::DestroyImmediate(first);
+  const int secondBefore = second->Count("TriggerStay Ball");
+  world_.Step();
+  EXPECT_EQ(second->Count("TriggerStay Ball"), secondBefore + 1);
+  ASSERT_TRUE(world_.RunUntil([&] { return second->Count("TriggerExit Ball") == 1; }, 200));
+  EXPECT_EQ(second->Count("TriggerEnter Ball"), 0);
+}
