@@ -1,6 +1,7 @@
-// Steady frames of whole scenes as `play` runs them: the first level with the player at
-// the computer and its desktop open (messenger window, taskbar clock, notification area),
-// and the demo scenes. One frame per iteration, after the scene has settled.
+// Steady frames of whole scenes as `play` runs them: every shipped scene, and the first
+// level with the player at the computer and its desktop open (messenger window, taskbar
+// clock, notification area). One frame per iteration, after the scene has settled. Run it
+// on one core (taskset -c N build/bench/scene_frame_bench).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ using namespace engine;
 // A scene loaded into its own world, saved data in a scratch folder.
 struct LoadedScene {
   explicit LoadedScene(const std::string& scene) {
-    dataDir = std::filesystem::temp_directory_path() / ("desktop_frame_bench_" + std::to_string(::getpid()));
+    dataDir = std::filesystem::temp_directory_path() / ("scene_frame_bench_" + std::to_string(::getpid()));
     world = std::make_unique<World>(WorldOptions{1.0 / 60.0, 0});
     Application::Reset();
     ApplicationConfig config;
@@ -100,13 +101,6 @@ void BM_Level1AtTheComputer(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1AtTheComputer)->Unit(benchmark::kMicrosecond);
 
-void BM_Level1(benchmark::State& state) {
-  LoadedScene scene("Level1");
-  scene.Run(60);
-  Measure(state, scene);
-}
-BENCHMARK(BM_Level1)->Unit(benchmark::kMicrosecond);
-
 void BM_DesktopDemoOpen(benchmark::State& state) {
   LoadedScene scene("DesktopDemo");
   scene.Play(kOpenMessenger);
@@ -120,10 +114,15 @@ void BM_SceneFrame(benchmark::State& state, const char* name) {
   scene.Run(60);
   Measure(state, scene);
 }
+BENCHMARK_CAPTURE(BM_SceneFrame, Level1, "Level1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Level2, "Level2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, TestLevel, "TestLevel")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, "MainMenu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, Demo, "Demo")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, EffectsDemo, "EffectsDemo")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, LightBeamDemo, "LightBeamDemo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, DesktopDemo, "DesktopDemo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, EffectsDemo, "EffectsDemo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, KillerTest, "KillerTest")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, LightBeamDemo, "LightBeamDemo")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, MessengerDemo, "MessengerDemo")->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench
