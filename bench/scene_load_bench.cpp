@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner.h"
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_loader.h"
@@ -21,7 +22,7 @@ namespace bench {
 using namespace engine;
 
 const std::string& DataRoot() {
-  static const std::string root = (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+  static const std::string root = app::DefaultAssetsDir();
   return root;
 }
 
