@@ -240,7 +240,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
   for (auto& hit : hits) {
     if (!self) break;
     const auto receivers = w->ReceiversOf(*self);
-    for (auto& [comp, pm] : *receivers) {
+    for (auto& receiver : *receivers) {
+      const auto& comp = receiver.first;
+      auto* pm = receiver.second;
       if (!comp || !hit.collider()) continue;
       auto* behaviour = ObjectAs<Behaviour>(comp.get());
       if (behaviour && !behaviour->isActiveAndEnabled()) continue;
