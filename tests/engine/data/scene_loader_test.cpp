@@ -133,6 +133,7 @@ struct BadFile {
   std::string text;
   std::string expected;  // after the file's path
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class SceneLoaderRefuses : public ::testing::TestWithParam<BadFile> {};
 

@@ -98,6 +98,8 @@ struct RayCase {
   std::string expected;  // collider's object, empty for a miss
   float distance = 0;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RaycastTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -169,6 +171,7 @@ struct ShapeCase {
   float distance;
   Vector3 normal;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRayTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -348,6 +351,7 @@ struct MoveCase {
   CollisionFlags mustHave;
   std::function<void(const Vector3& start, const Vector3& end)> check;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class ControllerMoveTest : public PhysicsTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -497,6 +501,7 @@ struct ForceCase {
   ForceMode mode;
   float expectedVx;  // after one step, mass 2, force 10, dt 0.02
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 

@@ -62,6 +62,8 @@ struct AlignmentCase {
   float firstTop;             // the column's start
   std::vector<float> lefts;   // per child
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const AlignmentCase& c, std::ostream* os) { *os << c.name; }
 
 class VerticalAlignmentTest : public LayoutTest, public ::testing::WithParamInterface<AlignmentCase> {};
 

@@ -37,6 +37,8 @@ struct LayoutCase {
   Rect rect;
   Vector2 localPosition, offsetMin, offsetMax;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
