@@ -66,13 +66,19 @@ void Material::set_color(const Color& c) { SetColor(ColorId(), c); }
 void Material::EnableKeyword(const std::string& keyword) {
   CountKeywordCall(keyword, true);
   auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
-  if (it == keywords_.end() || *it != keyword) keywords_.insert(it, keyword);
+  if (it != keywords_.end() && *it == keyword) return;
+  const auto at = it - keywords_.begin();
+  auto& list = keywords_.edit();
+  list.insert(list.begin() + at, keyword);
 }
 
 void Material::DisableKeyword(const std::string& keyword) {
   CountKeywordCall(keyword, false);
   auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
-  if (it != keywords_.end() && *it == keyword) keywords_.erase(it);
+  if (it == keywords_.end() || *it != keyword) return;
+  const auto at = it - keywords_.begin();
+  auto& list = keywords_.edit();
+  list.erase(list.begin() + at);
 }
 
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
@@ -80,9 +86,10 @@ bool Material::IsKeywordEnabled(const std::string& keyword) const {
 }
 
 void Material::set_shaderKeywords(const std::vector<std::string>& keywords) {
-  keywords_ = keywords;
-  std::sort(keywords_.begin(), keywords_.end());
-  keywords_.erase(std::unique(keywords_.begin(), keywords_.end()), keywords_.end());
+  std::vector<std::string> sorted = keywords;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (keywords_.get() != sorted) keywords_.edit() = std::move(sorted);
 }
 
 void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
@@ -108,8 +115,8 @@ int Material::KeywordCallCount(const std::string& keyword, int enable) const {
 MaterialState Material::Snapshot(int pass) const {
   MaterialState s;
   s.material = Ref<Material>(const_cast<Material*>(this));
-  s.name = name();
-  s.shader = shader_ ? shader_->name() : std::string();
+  s.name = snapshotName_.Follow(name());
+  s.shader = snapshotShader_.Follow(shader_ ? std::string_view(shader_->name()) : std::string_view());
   s.pass = pass;
   s.values = values_;
   s.keywords = keywords_;

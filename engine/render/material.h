@@ -79,7 +79,7 @@ class Material : public Object {
   void DisableKeyword(const std::string& keyword);
   bool IsKeywordEnabled(const std::string& keyword) const;
   // Sorted.
-  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+  const std::vector<std::string>& shaderKeywords() const { return keywords_.get(); }
   void set_shaderKeywords(const std::vector<std::string>& keywords);
 
   void CopyPropertiesFromMaterial(const Ref<Material>& source);
@@ -99,7 +99,10 @@ class Material : public Object {
  private:
   Ref<Shader> shader_;
   PropertySheet values_;
-  std::vector<std::string> keywords_;
+  KeywordList keywords_;
+  // The names the last snapshot recorded.
+  mutable LogName snapshotName_;
+  mutable LogName snapshotShader_;
   struct KeywordCalls {
     std::string keyword;
     long long enables = 0;

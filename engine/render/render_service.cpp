@@ -62,26 +62,17 @@ const std::vector<RenderCommand>& RenderService::frameLog() {
   return log_;
 }
 
-namespace {
-
-const LogName& Latest(const std::string& name, LogName& last) {
-  if (last.str() != name) last = LogName(name);
-  return last;
-}
-
-}  // namespace
-
 void RenderService::Record(RenderCommand c) {
   SyncFrame();
   c.frame = logFrame_;
-  if (current_) c.camera = Latest(current_->name(), cameraName_);
+  if (current_) c.camera = cameraName_.Follow(current_->name());
   // Camera entries name their own target; everything else draws into the active one.
   if (c.kind != RenderCommandKind::BeginCamera && c.kind != RenderCommandKind::EndCamera &&
       c.kind != RenderCommandKind::ImageEffect && c.kind != RenderCommandKind::SetGlobal) {
     c.target = active_ ? active_ : Ref<RenderTexture>();
   }
   if (RenderTexture* t = c.target.get()) {
-    c.targetName = Latest(t->name(), targetName_);
+    c.targetName = targetName_.Follow(t->name());
     c.targetWidth = t->width();
     c.targetHeight = t->height();
   } else if (c.kind != RenderCommandKind::SetGlobal) {
@@ -245,11 +236,11 @@ void RenderService::DrawRenderers(Camera& camera) {
       const int sub = std::min(static_cast<int>(i), subMeshes - 1);
       RenderCommand c;
       c.kind = RenderCommandKind::DrawMesh;
-      c.renderer = r.gameObjectPtr()->name();
+      c.renderer = r.logName();
       c.material = mat->Snapshot(-1);
       c.material.values.Overlay(r.propertyBlock().values());
       c.mesh = mesh;
-      c.meshName = mesh->name();
+      c.meshName = mesh->logName();
       c.vertexCount = static_cast<int>(data.vertices.size());
       c.indexCount = static_cast<int>(data.subMeshes[static_cast<size_t>(sub)].indices.size());
       c.submesh = sub;
@@ -334,9 +325,9 @@ void RenderService::RenderCamera(Camera& camera) {
     if (Usable(component)) {
       RenderCommand step;
       step.kind = RenderCommandKind::ImageEffect;
-      step.effect = component->GetType().name;
+      step.effect = LogName(component->GetType().name);
       step.source = source;
-      step.sourceName = source ? source->name() : std::string("<screen>");
+      step.sourceName = LogName(source ? std::string_view(source->name()) : std::string_view("<screen>"));
       step.target = dest;
       Record(std::move(step));
       ImageEffect* effect = fx;
