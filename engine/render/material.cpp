@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/core/exceptions.h"
@@ -63,26 +64,26 @@ void Material::set_mainTexture(const Ref<Texture>& t) { SetTexture(MainTexId(), 
 Color Material::color() const { return GetColor(ColorId()); }
 void Material::set_color(const Color& c) { SetColor(ColorId(), c); }
 
-void Material::EnableKeyword(const std::string& keyword) {
+void Material::EnableKeyword(std::string_view keyword) {
   CountKeywordCall(keyword, true);
-  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword, std::less<>());
   if (it != keywords_.end() && *it == keyword) return;
   const auto at = it - keywords_.begin();
   auto& list = keywords_.edit();
-  list.insert(list.begin() + at, keyword);
+  list.insert(list.begin() + at, std::string(keyword));
 }
 
-void Material::DisableKeyword(const std::string& keyword) {
+void Material::DisableKeyword(std::string_view keyword) {
   CountKeywordCall(keyword, false);
-  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword, std::less<>());
   if (it == keywords_.end() || *it != keyword) return;
   const auto at = it - keywords_.begin();
   auto& list = keywords_.edit();
   list.erase(list.begin() + at);
 }
 
-bool Material::IsKeywordEnabled(const std::string& keyword) const {
-  return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return std::binary_search(keywords_.begin(), keywords_.end(), keyword, std::less<>());
 }
 
 void Material::set_shaderKeywords(const std::vector<std::string>& keywords) {
@@ -98,10 +99,10 @@ void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
   keywords_ = source->keywords_;
 }
 
-void Material::CountKeywordCall(const std::string& keyword, bool enable) {
+void Material::CountKeywordCall(std::string_view keyword, bool enable) {
   auto it = std::find_if(keywordCalls_.begin(), keywordCalls_.end(),
                          [&](const KeywordCalls& k) { return k.keyword == keyword; });
-  if (it == keywordCalls_.end()) it = keywordCalls_.insert(it, KeywordCalls{keyword});
+  if (it == keywordCalls_.end()) it = keywordCalls_.insert(it, KeywordCalls{std::string(keyword)});
   ++(enable ? it->enables : it->disables);
 }
 
