@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -82,8 +83,15 @@ void Camera::set_aspect(float a) {
 Matrix4x4 Camera::worldToCameraMatrix() const {
   if (viewSet_) return view_;
   Ref<Transform> t = transform();
-  const Matrix4x4 world = Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one());
-  return Matrix4x4::Scale(Vector3(1, 1, -1)) * world.inverse();
+  const Vector3 position = t->position();
+  const Quaternion rotation = t->rotation();
+  // Exact: any change of pose makes the view again.
+  if (!madeView_.made || std::memcmp(&position, &madeView_.position, sizeof position) != 0 ||
+      std::memcmp(&rotation, &madeView_.rotation, sizeof rotation) != 0) {
+    const Matrix4x4 world = Matrix4x4::TRS(position, rotation, Vector3::one());
+    madeView_ = {position, rotation, Matrix4x4::Scale(Vector3(1, 1, -1)) * world.inverse(), true};
+  }
+  return madeView_.view;
 }
 
 void Camera::set_worldToCameraMatrix(const Matrix4x4& m) {

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector3.h"
@@ -116,6 +117,15 @@ class Camera : public Behaviour {
   float aspect_ = 1.0f;
   bool aspectSet_ = false;
   Matrix4x4 view_;
+  // The view last made from the transform and the pose it was made from: culling and
+  // effects ask for it many times a frame while the camera stands still.
+  struct MadeView {
+    Vector3 position;
+    Quaternion rotation;
+    Matrix4x4 view;
+    bool made = false;
+  };
+  mutable MadeView madeView_;
   bool viewSet_ = false;
   Matrix4x4 projection_;
   bool projectionSet_ = false;

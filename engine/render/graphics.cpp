@@ -20,7 +20,7 @@ void BlitImpl(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const 
   RenderCommand c;
   c.kind = RenderCommandKind::Blit;
   c.source = source;
-  c.sourceName = source ? source->name() : std::string("<null>");
+  c.sourceName = LogName(source ? std::string_view(source->name()) : std::string_view("<null>"));
   if (mat) {
     mat->set_mainTexture(source);
     c.material = mat->Snapshot(pass);
@@ -53,7 +53,7 @@ void Graphics::DrawMeshNow(const Ref<Mesh>& mesh, const Matrix4x4& matrix, int s
   c.kind = RenderCommandKind::DrawMesh;
   c.material = s.currentPass();
   c.mesh = mesh;
-  c.meshName = mesh->name();
+  c.meshName = mesh->logName();
   c.vertexCount = static_cast<int>(data.vertices.size());
   for (size_t i = 0; i < data.subMeshes.size(); ++i)
     if (submesh < 0 || static_cast<int>(i) == submesh) c.indexCount += static_cast<int>(data.subMeshes[i].indices.size());

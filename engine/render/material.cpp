@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/core/exceptions.h"
@@ -63,26 +64,33 @@ void Material::set_mainTexture(const Ref<Texture>& t) { SetTexture(MainTexId(), 
 Color Material::color() const { return GetColor(ColorId()); }
 void Material::set_color(const Color& c) { SetColor(ColorId(), c); }
 
-void Material::EnableKeyword(const std::string& keyword) {
+void Material::EnableKeyword(std::string_view keyword) {
   CountKeywordCall(keyword, true);
-  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
-  if (it == keywords_.end() || *it != keyword) keywords_.insert(it, keyword);
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword, std::less<>());
+  if (it != keywords_.end() && *it == keyword) return;
+  const auto at = it - keywords_.begin();
+  auto& list = keywords_.edit();
+  list.insert(list.begin() + at, std::string(keyword));
 }
 
-void Material::DisableKeyword(const std::string& keyword) {
+void Material::DisableKeyword(std::string_view keyword) {
   CountKeywordCall(keyword, false);
-  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword);
-  if (it != keywords_.end() && *it == keyword) keywords_.erase(it);
+  auto it = std::lower_bound(keywords_.begin(), keywords_.end(), keyword, std::less<>());
+  if (it == keywords_.end() || *it != keyword) return;
+  const auto at = it - keywords_.begin();
+  auto& list = keywords_.edit();
+  list.erase(list.begin() + at);
 }
 
-bool Material::IsKeywordEnabled(const std::string& keyword) const {
-  return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return std::binary_search(keywords_.begin(), keywords_.end(), keyword, std::less<>());
 }
 
 void Material::set_shaderKeywords(const std::vector<std::string>& keywords) {
-  keywords_ = keywords;
-  std::sort(keywords_.begin(), keywords_.end());
-  keywords_.erase(std::unique(keywords_.begin(), keywords_.end()), keywords_.end());
+  std::vector<std::string> sorted = keywords;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (keywords_.get() != sorted) keywords_.edit() = std::move(sorted);
 }
 
 void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
@@ -91,10 +99,10 @@ void Material::CopyPropertiesFromMaterial(const Ref<Material>& source) {
   keywords_ = source->keywords_;
 }
 
-void Material::CountKeywordCall(const std::string& keyword, bool enable) {
+void Material::CountKeywordCall(std::string_view keyword, bool enable) {
   auto it = std::find_if(keywordCalls_.begin(), keywordCalls_.end(),
                          [&](const KeywordCalls& k) { return k.keyword == keyword; });
-  if (it == keywordCalls_.end()) it = keywordCalls_.insert(it, KeywordCalls{keyword});
+  if (it == keywordCalls_.end()) it = keywordCalls_.insert(it, KeywordCalls{std::string(keyword)});
   ++(enable ? it->enables : it->disables);
 }
 
@@ -108,8 +116,8 @@ int Material::KeywordCallCount(const std::string& keyword, int enable) const {
 MaterialState Material::Snapshot(int pass) const {
   MaterialState s;
   s.material = Ref<Material>(const_cast<Material*>(this));
-  s.name = name();
-  s.shader = shader_ ? shader_->name() : std::string();
+  s.name = snapshotName_.Follow(name());
+  s.shader = snapshotShader_.Follow(shader_ ? std::string_view(shader_->name()) : std::string_view());
   s.pass = pass;
   s.values = values_;
   s.keywords = keywords_;

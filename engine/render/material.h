@@ -2,6 +2,7 @@
 // Materials: a shader and its property values and keywords. Keyword calls are counted so
 // tests can tell a switch that changed from one that was left alone.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -75,11 +76,11 @@ class Material : public Object {
   Color color() const;
   void set_color(const Color& c);
 
-  void EnableKeyword(const std::string& keyword);
-  void DisableKeyword(const std::string& keyword);
-  bool IsKeywordEnabled(const std::string& keyword) const;
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
   // Sorted.
-  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+  const std::vector<std::string>& shaderKeywords() const { return keywords_.get(); }
   void set_shaderKeywords(const std::vector<std::string>& keywords);
 
   void CopyPropertiesFromMaterial(const Ref<Material>& source);
@@ -99,13 +100,16 @@ class Material : public Object {
  private:
   Ref<Shader> shader_;
   PropertySheet values_;
-  std::vector<std::string> keywords_;
+  KeywordList keywords_;
+  // The names the last snapshot recorded.
+  mutable LogName snapshotName_;
+  mutable LogName snapshotShader_;
   struct KeywordCalls {
     std::string keyword;
     long long enables = 0;
     long long disables = 0;
   };
-  void CountKeywordCall(const std::string& keyword, bool enable);
+  void CountKeywordCall(std::string_view keyword, bool enable);
   std::vector<KeywordCalls> keywordCalls_;
   int renderQueue_ = 2000;
   bool enableInstancing_ = false;

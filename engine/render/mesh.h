@@ -10,6 +10,7 @@
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
+#include "engine/render/render_log.h"
 
 namespace engine {
 
@@ -88,6 +89,8 @@ class Mesh : public Object {
   // What draws use: the device copy, brought up to date first when the arrays changed.
   const Data& uploaded();
   int uploadCount() const { return uploadCount_; }
+  // The name as draws record it.
+  const LogName& logName() const { return logName_.Follow(name()); }
 
  private:
   bool Readable(const char* what) const;
@@ -103,6 +106,7 @@ class Mesh : public Object {
   bool dirty_ = false;
   bool dynamic_ = false;
   int uploadCount_ = 0;
+  mutable LogName logName_;
 };
 
 }  // namespace engine

@@ -27,8 +27,9 @@ const char* RenderCommandKindName(RenderCommandKind kind) {
 
 namespace {
 
-// Never shrinks: the log holds only the names of cameras and targets, few in any run,
-// and a name given out stays valid in every command copied from the log.
+// Never shrinks: the log holds only names of the scene's cameras, targets, materials,
+// shaders, meshes and drawn objects, and a name given out stays valid in every command
+// copied from the log.
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
@@ -52,6 +53,17 @@ LogName::LogName(std::string_view name) {
   auto it = names.find(name);
   if (it == names.end()) it = names.emplace(name).first;
   name_ = &*it;
+}
+
+const std::vector<std::string>& KeywordList::None() {
+  static const std::vector<std::string> none;
+  return none;
+}
+
+std::vector<std::string>& KeywordList::edit() {
+  if (!list_) list_ = std::make_shared<std::vector<std::string>>();
+  else if (list_.use_count() > 1) list_ = std::make_shared<std::vector<std::string>>(*list_);
+  return const_cast<std::vector<std::string>&>(*list_);
 }
 
 const std::vector<RenderCommand>& RenderLog::frame() { return RenderService::Current().frameLog(); }

@@ -2,6 +2,7 @@
 // The frame's command log: every clear, pass, draw, blit and global shader write, in
 // order, with the target and the material values as they were at that moment. Tests and
 // the runner read what a frame would have drawn from here.
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,9 +34,9 @@ enum class RenderCommandKind {
 
 const char* RenderCommandKindName(RenderCommandKind kind);
 
-// A name nearly every command repeats (its camera, its target): kept once for the whole
-// run and shared, so recording a command copies a pointer instead of a string. Reads as
-// the string it names.
+// A name commands repeat (camera, target, material, shader, mesh, renderer): kept once
+// for the whole run and shared, so recording a command copies a pointer instead of a
+// string. Reads as the string it names.
 class LogName {
  public:
   LogName() = default;
@@ -44,6 +45,12 @@ class LogName {
   operator const std::string&() const { return *name_; }  // NOLINT: reads as its string
   bool empty() const { return name_->empty(); }
   const char* c_str() const { return name_->c_str(); }
+  // Moves to `name` if this names something else: a caller recording the same name over
+  // and over looks it up only when it changes.
+  const LogName& Follow(std::string_view name) {
+    if (*name_ != name) *this = LogName(name);
+    return *this;
+  }
 
   friend bool operator==(const LogName& a, const LogName& b) { return a.name_ == b.name_; }
   friend bool operator==(const LogName& a, std::string_view b) { return *a.name_ == b; }
@@ -57,14 +64,40 @@ class LogName {
   const std::string* name_ = &Empty();
 };
 
-// A material as one pass saw it.
+// A material's sorted keywords. Copies share one list until one of them is changed, so a
+// draw records them without copying them.
+class KeywordList {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  const std::vector<std::string>& get() const { return list_ ? *list_ : None(); }
+  operator const std::vector<std::string>&() const { return get(); }  // NOLINT: reads as its list
+  const_iterator begin() const { return get().begin(); }
+  const_iterator end() const { return get().end(); }
+  bool empty() const { return get().empty(); }
+  size_t size() const { return get().size(); }
+  // The list to change: this copy's own, copied first while another shares it.
+  std::vector<std::string>& edit();
+
+  friend bool operator==(const KeywordList& a, const KeywordList& b) { return a.get() == b.get(); }
+  friend bool operator==(const KeywordList& a, const std::vector<std::string>& b) { return a.get() == b; }
+
+ private:
+  static const std::vector<std::string>& None();
+  std::shared_ptr<const std::vector<std::string>> list_;
+};
+
+// A material as one pass saw it. Cheap to copy: names are shared and values and keywords
+// are shared with the material until it changes them.
 struct MaterialState {
   Ref<Material> material;
-  std::string name;
-  std::string shader;
+  LogName name;
+  LogName shader;
   int pass = -1;  // -1: every pass (a blit without a pass)
   PropertySheet values;
-  std::vector<std::string> keywords;  // sorted
+  KeywordList keywords;
   bool present() const { return !shader.empty() || material.assigned(); }
 };
 
@@ -89,9 +122,9 @@ struct RenderCommand {
   MaterialState material;
 
   // DrawMesh; `renderer` names the object of a renderer's draw, empty for DrawMeshNow
-  std::string renderer;
+  LogName renderer;
   Ref<Mesh> mesh;
-  std::string meshName;
+  LogName meshName;
   int vertexCount = 0;
   int indexCount = 0;
   int submesh = -1;
@@ -99,8 +132,8 @@ struct RenderCommand {
 
   // Blit, ImageEffect (the effect's name is in `effect`)
   Ref<Texture> source;
-  std::string sourceName;
-  std::string effect;
+  LogName sourceName;
+  LogName effect;
 
   // RenderScene
   int cullingMask = 0;

@@ -29,12 +29,32 @@ namespace {
 // Temporary targets left unused this many frames are freed.
 constexpr int kPoolFrames = 15;
 
-bool Usable(const Ref<Component>& c) {
-  auto* b = dynamic_cast<Behaviour*>(c.get());
-  return b ? b->isActiveAndEnabled() : static_cast<bool>(c);
+}  // namespace
+
+bool RenderService::Participant::usable() const {
+  if (!component) return false;
+  return behaviour ? behaviour->isActiveAndEnabled() : true;
 }
 
-}  // namespace
+std::shared_ptr<const RenderService::ParticipantList> RenderService::ParticipantsOf(const GameObject& go) {
+  CachedParticipants& cached = participants_[&go];
+  if (!cached.list || cached.stamp != go.componentsStamp()) {
+    auto list = std::make_shared<ParticipantList>();
+    for (auto& c : go.GetAllComponents()) {
+      Participant p;
+      p.willRender = dynamic_cast<WillRenderCallback*>(c.get());
+      p.callbacks = dynamic_cast<CameraCallbacks*>(c.get());
+      p.effect = dynamic_cast<ImageEffect*>(c.get());
+      if (!p.willRender && !p.callbacks && !p.effect) continue;
+      p.behaviour = dynamic_cast<Behaviour*>(c.get());
+      p.component = c;
+      list->push_back(std::move(p));
+    }
+    cached.stamp = go.componentsStamp();
+    cached.list = std::move(list);
+  }
+  return cached.list;
+}
 
 RenderService* RenderService::CurrentOrNull() {
   World* w = World::CurrentOrNull();
@@ -62,26 +82,17 @@ const std::vector<RenderCommand>& RenderService::frameLog() {
   return log_;
 }
 
-namespace {
-
-const LogName& Latest(const std::string& name, LogName& last) {
-  if (last.str() != name) last = LogName(name);
-  return last;
-}
-
-}  // namespace
-
 void RenderService::Record(RenderCommand c) {
   SyncFrame();
   c.frame = logFrame_;
-  if (current_) c.camera = Latest(current_->name(), cameraName_);
+  if (current_) c.camera = cameraName_.Follow(current_->name());
   // Camera entries name their own target; everything else draws into the active one.
   if (c.kind != RenderCommandKind::BeginCamera && c.kind != RenderCommandKind::EndCamera &&
       c.kind != RenderCommandKind::ImageEffect && c.kind != RenderCommandKind::SetGlobal) {
     c.target = active_ ? active_ : Ref<RenderTexture>();
   }
   if (RenderTexture* t = c.target.get()) {
-    c.targetName = Latest(t->name(), targetName_);
+    c.targetName = targetName_.Follow(t->name());
     c.targetWidth = t->width();
     c.targetHeight = t->height();
   } else if (c.kind != RenderCommandKind::SetGlobal) {
@@ -212,9 +223,10 @@ void RenderService::DrawRenderers(Camera& camera) {
   }
   for (auto& item : visible) {
     GameObject* go = item.renderer->gameObjectPtr();
-    for (auto& c : go->GetAllComponents()) {
-      if (!Usable(c)) continue;
-      if (auto* cb = dynamic_cast<WillRenderCallback*>(c.get())) World::Guard(c.get(), [cb] { cb->OnWillRenderObject(); });
+    const auto participants = ParticipantsOf(*go);  // callbacks may change the components
+    for (auto& p : *participants) {
+      if (!p.willRender || !p.usable()) continue;
+      World::Guard(p.component.get(), [cb = p.willRender] { cb->OnWillRenderObject(); });
     }
   }
   // Callbacks may have switched renderers or changed their order.
@@ -245,11 +257,11 @@ void RenderService::DrawRenderers(Camera& camera) {
       const int sub = std::min(static_cast<int>(i), subMeshes - 1);
       RenderCommand c;
       c.kind = RenderCommandKind::DrawMesh;
-      c.renderer = r.gameObjectPtr()->name();
+      c.renderer = r.logName();
       c.material = mat->Snapshot(-1);
       c.material.values.Overlay(r.propertyBlock().values());
       c.mesh = mesh;
-      c.meshName = mesh->name();
+      c.meshName = mesh->logName();
       c.vertexCount = static_cast<int>(data.vertices.size());
       c.indexCount = static_cast<int>(data.subMeshes[static_cast<size_t>(sub)].indices.size());
       c.submesh = sub;
@@ -276,16 +288,17 @@ void RenderService::RenderCamera(Camera& camera) {
   current_ = cam;
 
   // The camera object's participants, in component order, as they are now.
-  std::vector<std::pair<Ref<Component>, CameraCallbacks*>> callbacks;
-  std::vector<std::pair<Ref<Component>, ImageEffect*>> effects;
-  for (auto& c : go->GetAllComponents()) {
-    if (!Usable(c)) continue;
-    if (auto* cb = dynamic_cast<CameraCallbacks*>(c.get())) callbacks.emplace_back(c, cb);
-    if (auto* fx = dynamic_cast<ImageEffect*>(c.get())) effects.emplace_back(c, fx);
+  std::vector<const Participant*> callbacks;
+  std::vector<const Participant*> effects;
+  const auto participants = ParticipantsOf(*go);
+  for (auto& p : *participants) {
+    if (!p.usable()) continue;
+    if (p.callbacks) callbacks.push_back(&p);
+    if (p.effect) effects.push_back(&p);
   }
   auto send = [&](void (CameraCallbacks::*message)()) {
-    for (auto& [c, cb] : callbacks)
-      if (Usable(c)) World::Guard(c.get(), [&, cb = cb] { (cb->*message)(); });
+    for (const Participant* p : callbacks)
+      if (p->usable()) World::Guard(p->component.get(), [&, cb = p->callbacks] { (cb->*message)(); });
   };
 
   const Ref<RenderTexture> finalTarget = camera.targetTexture();
@@ -326,17 +339,18 @@ void RenderService::RenderCamera(Camera& camera) {
 
   Ref<RenderTexture> source = sceneTarget;
   for (size_t i = 0; i < effects.size(); ++i) {
-    auto& [component, fx] = effects[i];
+    const Ref<Component>& component = effects[i]->component;
+    ImageEffect* fx = effects[i]->effect;
     const bool last = i + 1 == effects.size();
     Ref<RenderTexture> dest = last ? finalTarget
                                    : GetTemporary(std::max(1, camera.pixelWidth()), std::max(1, camera.pixelHeight()),
                                                   24, RenderTextureFormat::Default);
-    if (Usable(component)) {
+    if (effects[i]->usable()) {
       RenderCommand step;
       step.kind = RenderCommandKind::ImageEffect;
-      step.effect = component->GetType().name;
+      step.effect = LogName(component->GetType().name);
       step.source = source;
-      step.sourceName = source ? source->name() : std::string("<screen>");
+      step.sourceName = LogName(source ? std::string_view(source->name()) : std::string_view("<screen>"));
       step.target = dest;
       Record(std::move(step));
       ImageEffect* effect = fx;
@@ -370,6 +384,7 @@ void RenderService::OnObjectDestroyed(Object& obj) {
   if (active_.get() == &obj) active_ = nullptr;
   if (auto* cam = dynamic_cast<Camera*>(&obj)) RemoveCamera(*cam);
   if (auto* r = dynamic_cast<Renderer*>(&obj)) RemoveRenderer(*r);
+  if (auto* go = ObjectAs<GameObject>(&obj)) participants_.erase(go);
   std::erase_if(pool_, [&](const PoolEntry& e) { return e.rt.get() == &obj; });
   for (auto it = shaders_.begin(); it != shaders_.end();)
     it = it->second.get() == &obj ? shaders_.erase(it) : std::next(it);

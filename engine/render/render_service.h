@@ -4,9 +4,12 @@
 // its image effects, and every command lands in the frame's log. It also keeps the
 // per-world render state behind the engine's statics: the active target, the current
 // camera, global shader values, the shader objects and the temporary target pool.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,13 @@
 
 namespace engine {
 
+class Behaviour;
 class Camera;
+class CameraCallbacks;
+class ImageEffect;
 class Renderer;
 class Shader;
+class WillRenderCallback;
 
 class RenderService : public EngineService {
  public:
@@ -75,6 +82,23 @@ class RenderService : public EngineService {
     bool inUse = false;
     int lastUsedFrame = 0;
   };
+  // A component of an object that rendering calls, in component order, with what it
+  // answers to: found once per set of components instead of per frame.
+  struct Participant {
+    Ref<Component> component;
+    Behaviour* behaviour = nullptr;  // null: no enabled switch
+    WillRenderCallback* willRender = nullptr;
+    CameraCallbacks* callbacks = nullptr;
+    ImageEffect* effect = nullptr;
+    bool usable() const;
+  };
+  using ParticipantList = std::vector<Participant>;
+  struct CachedParticipants {
+    uint64_t stamp = 0;
+    std::shared_ptr<const ParticipantList> list;
+  };
+  std::shared_ptr<const ParticipantList> ParticipantsOf(const GameObject& go);
+
   void SyncFrame();
   void FreeStalePool();
   void DrawRenderers(Camera& camera);
@@ -95,6 +119,7 @@ class RenderService : public EngineService {
   std::vector<RenderCommand> log_;
   int logFrame_ = -1;
   MaterialState currentPass_;
+  std::unordered_map<const GameObject*, CachedParticipants> participants_;
 };
 
 }  // namespace engine

@@ -78,6 +78,8 @@ Ref<Material> Renderer::material() {
   return instance_;
 }
 
+const LogName& Renderer::logName() const { return logName_.Follow(gameObjectPtr()->name()); }
+
 std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
 
 void Renderer::set_sortingLayerName(const std::string& name) { sortingLayerID_ = SortingLayer::NameToID(name); }

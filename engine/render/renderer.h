@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
 #include "engine/render/material_property_block.h"
+#include "engine/render/render_log.h"
 
 namespace engine {
 
@@ -56,6 +57,8 @@ class Renderer : public Component {
   void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
   bool HasPropertyBlock() const { return !block_.isEmpty(); }
   const MaterialPropertyBlock& propertyBlock() const { return block_; }
+  // Its object's name as draws record it.
+  const LogName& logName() const;
 
   int sortingLayerID() const { return sortingLayerID_; }
   void set_sortingLayerID(int id) { sortingLayerID_ = id; }
@@ -91,6 +94,7 @@ class Renderer : public Component {
   ReflectionProbeUsage reflectionProbeUsage_ = ReflectionProbeUsage::BlendProbes;
   LightProbeUsage lightProbeUsage_ = LightProbeUsage::BlendProbes;
   bool registered_ = false;
+  mutable LogName logName_;
 };
 
 // Draws the mesh of the MeshFilter on its object.

@@ -154,7 +154,7 @@ void LightShaftGeometry::RefreshMaterialAndBounds() {
   const float apex = beam.ApexShift();
   SetFloat(ids.ApexShift, (apex >= 0.0f ? 1.0f : -1.0f) * std::max(std::fabs(apex), 0.0001f));
   if (config.AllowTintRamp != 0 && beam.TintMode != LightShaftTintMode::Flat)
-    TintRampMatrix = LightShaftUtils::GradientToMatrix(beam.TintRamp, LightShaftUtils::GradientLevels());
+    TintRampMatrix = rampMemo_.Get(beam.TintRamp, LightShaftUtils::GradientLevels());
   else
     SetColor(ids.SolidTint, beam.SolidTint);
   SetFloat(ids.IntensitySecondary, beam.SplitIntensity ? beam.IntensitySecondary : beam.IntensityPrimary);

@@ -21,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "game/effects/light_shaft.h"
 #include "game/effects/light_shaft_meshes.h"
+#include "game/effects/light_shaft_utils.h"
 
 namespace game {
 
@@ -116,6 +117,7 @@ class LightShaftGeometry : public engine::MonoBehaviour,
   engine::Ref<engine::MeshFilter> meshFilter_;
   engine::Ref<engine::Mesh> beamMesh_;
   bool fadeLoopEnded_ = false;
+  LightShaftRampMemo rampMemo_;
 };
 
 }  // namespace game

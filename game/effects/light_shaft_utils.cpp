@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -130,12 +131,33 @@ engine::Matrix4x4 LightShaftUtils::GradientToMatrix(const engine::Gradient& g, i
   return m;
 }
 
+namespace {
+
+// Exact: a key that differs in any bit is a change.
+template <class Key>
+bool SameKeys(const std::vector<Key>& a, const std::vector<Key>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Key)) == 0);
+}
+
+}  // namespace
+
+const engine::Matrix4x4& LightShaftRampMemo::Get(const engine::Gradient& ramp, int levels) {
+  if (!made_ || levels != levels_ || ramp.mode() != source_.mode() || !SameKeys(ramp.colorKeys(), source_.colorKeys()) ||
+      !SameKeys(ramp.alphaKeys(), source_.alphaKeys())) {
+    matrix_ = LightShaftUtils::GradientToMatrix(ramp, levels);
+    source_ = ramp;
+    levels_ = levels;
+    made_ = true;
+  }
+  return matrix_;
+}
+
 int LightShaftUtils::GradientLevels() {
   if (CachedLevels() == 0) CachedLevels() = engine::SystemInfo::graphicsShaderLevel() < 35 ? 8 : 64;
   return CachedLevels();
 }
 
-void LightShaftUtils::SetKeywordEnabled(const engine::Ref<engine::Material>& m, const std::string& keyword, bool on) {
+void LightShaftUtils::SetKeywordEnabled(const engine::Ref<engine::Material>& m, std::string_view keyword, bool on) {
   engine::Material& mat = *m;
   if (on) mat.EnableKeyword(keyword);
   else mat.DisableKeyword(keyword);

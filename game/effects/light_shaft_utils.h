@@ -3,6 +3,7 @@
 // packed for the beam shader, keywords, components, and a transform snapshot that tells
 // when a beam has not moved.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,10 +117,23 @@ class LightShaftUtils {
   static int GradientLevels();
 
   // NullReferenceException for a null material.
-  static void SetKeywordEnabled(const engine::Ref<engine::Material>& m, const std::string& keyword, bool on);
+  static void SetKeywordEnabled(const engine::Ref<engine::Material>& m, std::string_view keyword, bool on);
   static void SetGlobalKeywordEnabled(const std::string& keyword, bool on);
 
   static void Reset();
+};
+
+// The last ramp matrix made and what it was made from, so a beam re-applied every frame
+// samples an unchanged ramp once.
+class LightShaftRampMemo {
+ public:
+  const engine::Matrix4x4& Get(const engine::Gradient& ramp, int levels);
+
+ private:
+  engine::Gradient source_;
+  int levels_ = 0;
+  bool made_ = false;
+  engine::Matrix4x4 matrix_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,80 @@ TEST(FrameLog, PassesAndDrawsRecordTheTargetAndTheMaterialAsItWas) {
   // The next frame starts an empty log.
   w.Step();
   EXPECT_TRUE(RenderLog::frame().empty());
+}
+
+// Recorded passes share what they saw with their material, so every way of changing a
+// material must leave the passes recorded before it as they were.
+TEST(FrameLog, EachPassKeepsTheMaterialAsItWasWhateverChangesItAfter) {
+  World w;
+  const int tint = Shader::PropertyToID("_Tint");
+  const int offset = Shader::PropertyToID("_Offset");
+  Ref<Texture2D> tex = Texture2D::New(2, 2);
+  tex->set_name("Tex");
+  Ref<Material> other = Material::New(Shader::Find("Test/TwoPass"));
+  other->SetFloat(tint, 9.0f);
+  other->EnableKeyword("OTHER");
+  struct Case {
+    const char* change;
+    std::function<void(Material&)> apply;
+  };
+  const std::vector<Case> cases = {
+      {"float", [&](Material& m) { m.SetFloat(tint, 2.0f); }},
+      {"vector", [&](Material& m) { m.SetVector(offset, Vector4(1, 2, 3, 4)); }},
+      {"texture", [&](Material& m) { m.SetTexture("_MainTex", tex); }},
+      {"integer", [&](Material& m) { m.SetInteger(offset, 3); }},
+      {"matrix", [&](Material& m) { m.SetMatrix(offset, Matrix4x4::Scale(Vector3(2, 2, 2))); }},
+      {"enable", [&](Material& m) { m.EnableKeyword("B"); }},
+      {"disable", [&](Material& m) { m.DisableKeyword("A"); }},
+      {"keyword list", [&](Material& m) { m.set_shaderKeywords({"Z", "B", "Z"}); }},
+      {"copy", [&](Material& m) { m.CopyPropertiesFromMaterial(other); }},
+      {"rename", [&](Material& m) { m.set_name("Renamed"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Ref<Material> m = Material::New(Shader::Find("Test/TwoPass"));
+    m->set_name("Mat");
+    m->SetFloat(tint, 1.0f);
+    m->EnableKeyword("A");
+    ASSERT_TRUE(m->SetPass(0));
+    const auto seen = [](const RenderCommand& cmd) { return cmd.material.name + ": " + RenderLog::Describe(cmd); };
+    const std::string before = seen(RenderLog::frame().back());
+    Ref<Material> copy = Material::New(m);
+    c.apply(*m);
+    ASSERT_TRUE(m->SetPass(0));
+    ASSERT_TRUE(copy->SetPass(0));
+    const auto& log = RenderLog::frame();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(seen(log[log.size() - 3]), before);
+    EXPECT_NE(seen(log[log.size() - 2]), before);
+    // A copy made before the change does not follow it either.
+    EXPECT_EQ(seen(log.back()), before);
+  }
+  // The source of a copy is not changed through the copy.
+  EXPECT_EQ(other->GetFloat(tint), 9.0f);
+  EXPECT_EQ(other->shaderKeywords(), std::vector<std::string>{"OTHER"});
+}
+
+TEST(Materials, WritingTheValueOrKeywordAlreadySetChangesNothingButIsStillCounted) {
+  World w;
+  Ref<Material> m = Material::New(Shader::Find("Test/TwoPass"));
+  m->SetVector("_Tint", Vector4(1, 2, 3, 4));
+  m->EnableKeyword("K");
+  ASSERT_TRUE(m->SetPass(0));
+  m->SetVector("_Tint", Vector4(1, 2, 3, 4));
+  m->EnableKeyword("K");
+  m->set_shaderKeywords({"K"});
+  ASSERT_TRUE(m->SetPass(0));
+  const auto& log = RenderLog::frame();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(RenderLog::Describe(log[0]), RenderLog::Describe(log[1]));
+  EXPECT_EQ(m->KeywordCallCount("K", 1), 2);
+  // Near-equal is not equal: the value still changes.
+  m->SetVector("_Tint", Vector4(1, 2, 3, 4.0001f));
+  EXPECT_EQ(m->GetVector("_Tint").w, 4.0001f);
+  m->SetFloat("_Tint", -0.0f);
+  m->SetFloat("_Tint", 0.0f);
+  EXPECT_FALSE(std::signbit(m->GetFloat("_Tint")));
 }
 
 TEST(FrameLog, EachCommandNamesItsTargetAsItWasWhenRecorded) {

@@ -185,6 +185,32 @@ TEST_F(RendererTest, CallbackCanHideItsRenderer) {
   EXPECT_EQ(Draws(), std::vector<std::string>{"B@Cam"});
 }
 
+// What the scene pass calls on an object is looked up once per set of components: it
+// must follow components that come, go or switch off, and names that change.
+TEST_F(RendererTest, CallbacksAndNamesFollowTheObjectAsItChanges) {
+  Ref<MeshRenderer> r = Thing("A", {0, 0, 0}, false);
+  Eye("Cam");
+  const auto frame = [&] {
+    Trace().clear();
+    world.Step();
+    return Trace();
+  };
+  EXPECT_TRUE(frame().empty());
+  Ref<WillRenderProbe> probe = r->gameObject()->AddComponent<WillRenderProbe>();
+  EXPECT_EQ(frame(), std::vector<std::string>{"A@Cam"});
+  probe->set_enabled(false);
+  EXPECT_TRUE(frame().empty());
+  probe->set_enabled(true);
+  r->gameObject()->set_name("Renamed");
+  EXPECT_EQ(frame(), std::vector<std::string>{"Renamed@Cam"});
+  EXPECT_EQ(Draws(), std::vector<std::string>{"Renamed@Cam"});
+  Object::DestroyImmediate(probe);
+  EXPECT_TRUE(frame().empty());
+  r->gameObject()->AddComponent<WillRenderProbe>();
+  r->gameObject()->AddComponent<WillRenderProbe>();
+  EXPECT_EQ(frame(), (std::vector<std::string>{"Renamed@Cam", "Renamed@Cam"}));
+}
+
 TEST_F(RendererTest, DrawOrderIsQueueLayerOrderThenRegistration) {
   const int front = SortingLayer::Add("Front");
   Ref<Material> transparent = Material::New(material);
