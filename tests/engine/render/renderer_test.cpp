@@ -132,6 +132,8 @@ struct CullCase {
   const char* name;
   std::function<void(MeshRenderer&, Camera&)> change;
 };
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 
 class RendererCulling : public RendererTest, public ::testing::WithParamInterface<CullCase> {};
 
