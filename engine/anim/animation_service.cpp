@@ -43,6 +43,7 @@ void AnimationService::OnFixedStep() { Run(true); }
 void AnimationService::OnAfterUpdate() { Run(false); }
 
 void AnimationService::Run(bool fixedStep) {
+  if (animators_.empty() && animations_.empty()) return;
   const TimeState& t = TimeState::Get();
   // Copies: an event or a state change may enable, disable or destroy components.
   const std::vector<Ref<Animator>> animators = animators_;

@@ -104,7 +104,10 @@ World::World(WorldOptions options) : options_(options) {
   first.isLoaded = true;
   activeScene_ = first.handle;
   for (auto& f : Factories())
-    if (auto s = f(*this)) services_.push_back(std::move(s));
+    if (auto s = f(*this)) {
+      for (auto& list : hooked_) list.push_back(s.get());
+      services_.push_back(std::move(s));
+    }
   static uint64_t made = 0;
   serial_ = ++made;
 }
@@ -130,8 +133,24 @@ World::~World() {
   objects_.clear();
   assets_.clear();
   serial_ = 0;
+  for (auto& list : hooked_) list.clear();
   services_.clear();
   g_current = previous_;
+}
+
+template <class Fn>
+void World::ForEachHooked(EngineService::Hook hook, Fn&& fn) {
+  auto& list = hooked_[hook];
+  const unsigned bit = 1u << hook;
+  bool unused = false;
+  ++hookDepth_[hook];
+  for (size_t i = 0; i < list.size(); ++i) {
+    fn(*list[i]);
+    unused |= (list[i]->unused_ & bit) != 0;
+  }
+  // Not while an outer call of the same hook walks the list.
+  if (--hookDepth_[hook] == 0 && unused)
+    std::erase_if(list, [bit](const EngineService* s) { return (s->unused_ & bit) != 0; });
 }
 
 // ---- scenes -------------------------------------------------------------------------
@@ -460,7 +479,7 @@ void World::DestroyObjectNow(Object& obj) {
     }
     DestroyComponentNow(*c);
   } else {
-    for (auto& s : services_) s->OnObjectDestroyed(obj);
+    ForEachHooked(EngineService::kHookObjectDestroyed, [&](EngineService& s) { s.OnObjectDestroyed(obj); });
     obj.DestroyNow();
     for (auto& a : assets_)
       if (a.get() == &obj) graveyard_.push_back(std::move(a));
@@ -492,14 +511,14 @@ void World::DestroyGameObjectTree(GameObject& root) {
     GameObject* g = r.get();
     if (!g) continue;
     for (auto& c : g->components_) {
-      for (auto& s : services_) s->OnObjectDestroyed(*c);
+      ForEachHooked(EngineService::kHookObjectDestroyed, [&](EngineService& s) { s.OnObjectDestroyed(*c); });
       if (auto* mb = ObjectAs<MonoBehaviour>(c.get())) {
         StopAllCoroutines(mb);
         CancelInvoke(*mb, nullptr);
         RemoveFromUpdateLists(*mb);
       }
     }
-    for (auto& s : services_) s->OnObjectDestroyed(*g);
+    ForEachHooked(EngineService::kHookObjectDestroyed, [&](EngineService& s) { s.OnObjectDestroyed(*g); });
     for (auto& c : g->components_) c->DestroyNow();
     g->DestroyNow();
     g->activeInHierarchy_ = false;
@@ -514,7 +533,7 @@ void World::DestroyComponentNow(Component& c) {
     Guard(&c, [&] { c.LifecycleDestroy(); });
   }
   if (!c.alive()) return;
-  for (auto& s : services_) s->OnObjectDestroyed(c);
+  ForEachHooked(EngineService::kHookObjectDestroyed, [&](EngineService& s) { s.OnObjectDestroyed(c); });
   if (auto* mb = ObjectAs<MonoBehaviour>(&c)) {
     StopAllCoroutines(mb);
     CancelInvoke(*mb, nullptr);
@@ -533,7 +552,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::FlushDestroys(bool timed) {
-  if (timed) {
+  if (timed && !timedDestroys_.empty()) {
     const double now = TimeState::Get().time;
     for (size_t i = 0; i < timedDestroys_.size();) {
       auto& t = timedDestroys_[i];
@@ -565,8 +584,11 @@ void World::EndOfFrame() {
   SweepRoutines();
   CompactLists();
   std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
-  std::erase(objects_, nullptr);
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  // Every object that leaves its slot goes to the graveyard.
+  if (!graveyard_.empty()) {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+  }
   componentGraveyard_.clear();
   graveyard_.clear();
 }
@@ -587,7 +609,7 @@ void World::Step(int frames) {
     t.time += t.deltaTime;
 
     // 1. input
-    for (auto& s : services_) s->OnInput();
+    ForEachHooked(EngineService::kHookInput, [](EngineService& s) { s.OnInput(); });
 
     // 2. fixed steps, each followed by the destroys it asked for
     RunStarts();
@@ -599,7 +621,7 @@ void World::Step(int frames) {
       ++g_fixedStep;
       t.inFixedStep = true;
       RunUpdateList(kFixedUpdate);
-      for (auto& s : services_) s->OnFixedStep();
+      ForEachHooked(EngineService::kHookFixedStep, [](EngineService& s) { s.OnFixedStep(); });
       ResumeRoutines(kPhaseFixed);
       t.inFixedStep = false;
       FlushDestroys(false);
@@ -611,7 +633,7 @@ void World::Step(int frames) {
     RunUpdateList(kUpdate);
     ResumeRoutines(kPhaseUpdate);
     RunInvokes(false);
-    for (auto& s : services_) s->OnAfterUpdate();
+    ForEachHooked(EngineService::kHookAfterUpdate, [](EngineService& s) { s.OnAfterUpdate(); });
 
     // 4. LateUpdate
     RunUpdateList(kLateUpdate);
@@ -620,7 +642,7 @@ void World::Step(int frames) {
     FlushDestroys(true);
 
     // 6. rendering
-    for (auto& s : services_) s->OnRender();
+    ForEachHooked(EngineService::kHookRender, [](EngineService& s) { s.OnRender(); });
 
     // 7. end of frame
     ResumeRoutines(kPhaseEndOfFrame);
@@ -731,7 +753,10 @@ void World::Resume(Routine& r) {
   }
   --routineDepth_;
   r.running = false;
-  if (r.done()) r.predicate = nullptr;
+  if (r.done()) {
+    r.predicate = nullptr;
+    routinesToSweep_ = true;
+  }
 }
 
 bool World::RoutineFinished(uint64_t id) const {
@@ -741,6 +766,7 @@ bool World::RoutineFinished(uint64_t id) const {
 }
 
 void World::ResumeRoutines(int phase) {
+  if (routines_.empty()) return;
   const TimeState& t = TimeState::Get();
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -765,6 +791,7 @@ void World::ResumeRoutines(int phase) {
           } catch (const std::exception& e) {
             LogFailure(r->owner.get(), e.what());
             r->stopped = true;
+            routinesToSweep_ = true;
             continue;
           }
           due = r->wait == WaitKind::Until ? value : !value;
@@ -780,28 +807,41 @@ void World::ResumeRoutines(int phase) {
 }
 
 void World::SweepRoutines() {
-  if (routineDepth_ > 0) return;
+  if (routineDepth_ > 0 || !routinesToSweep_) return;
   std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->done() && !r->running; });
+  routinesToSweep_ = false;
 }
 
 void World::StopCoroutine(MonoBehaviour& owner, Coroutine c) {
   for (auto& r : routines_)
-    if (r->id == c.id() && r->owner.get() == &owner) r->stopped = true;
+    if (r->id == c.id() && r->owner.get() == &owner) {
+      r->stopped = true;
+      routinesToSweep_ = true;
+    }
 }
 
 void World::StopCoroutine(MonoBehaviour& owner, const std::string& name) {
   for (auto& r : routines_)
-    if (!r->name.empty() && r->name == name && r->owner.get() == &owner) r->stopped = true;
+    if (!r->name.empty() && r->name == name && r->owner.get() == &owner) {
+      r->stopped = true;
+      routinesToSweep_ = true;
+    }
 }
 
 void World::StopAllCoroutines(const MonoBehaviour* owner) {
   for (auto& r : routines_)
-    if (r->owner.get() == owner) r->stopped = true;
+    if (r->owner.get() == owner) {
+      r->stopped = true;
+      routinesToSweep_ = true;
+    }
 }
 
 void World::StopCoroutinesOf(const GameObject& go) {
   for (auto& r : routines_)
-    if (r->ownerObject == &go && !r->done()) r->stopped = true;
+    if (r->ownerObject == &go && !r->done()) {
+      r->stopped = true;
+      routinesToSweep_ = true;
+    }
 }
 
 size_t World::runningCoroutines() const {
@@ -821,10 +861,16 @@ void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, 
   e->due = TimeState::Get().time + std::max(0.0, delay);
   e->repeat = repeat;
   e->beforeUpdate = runningStarts_ && delay <= 0;
+  if (e->beforeUpdate) startInvokes_ = true;
   invokes_.push_back(std::move(e));
 }
 
 void World::RunInvokes(bool beforeUpdate) {
+  if (beforeUpdate) {
+    if (!startInvokes_) return;
+    startInvokes_ = false;
+  }
+  if (invokes_.empty()) return;
   const double now = TimeState::Get().time;
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -42,15 +42,22 @@ class EngineService {
  public:
   virtual ~EngineService() = default;
   // Phase 1: this frame's input.
-  virtual void OnInput() {}
+  virtual void OnInput() { Unused(kHookInput); }
   // Phase 2, once per fixed step after FixedUpdate: the physics step and its contacts.
-  virtual void OnFixedStep() {}
+  virtual void OnFixedStep() { Unused(kHookFixedStep); }
   // After Update and the schedulers, before LateUpdate (audio playback, animation).
-  virtual void OnAfterUpdate() {}
+  virtual void OnAfterUpdate() { Unused(kHookAfterUpdate); }
   // Phase 5: cameras and effects.
-  virtual void OnRender() {}
+  virtual void OnRender() { Unused(kHookRender); }
   // An object is about to be destroyed (it is still alive).
-  virtual void OnObjectDestroyed(Object&) {}
+  virtual void OnObjectDestroyed(Object&) { Unused(kHookObjectDestroyed); }
+
+ private:
+  friend class World;
+  enum Hook { kHookInput, kHookFixedStep, kHookAfterUpdate, kHookRender, kHookObjectDestroyed, kHookCount };
+  // The default hooks note that they were not overridden, so the world stops calling them.
+  void Unused(Hook h) { unused_ |= 1u << h; }
+  unsigned unused_ = 0;
 };
 
 struct WorldOptions {
@@ -204,6 +211,8 @@ class World {
   void AddToUpdateLists(MonoBehaviour& b);
   void RemoveFromUpdateLists(MonoBehaviour& b);
   bool RoutineFinished(uint64_t id) const;
+  template <class Fn>
+  void ForEachHooked(EngineService::Hook hook, Fn&& fn);
 
   WorldOptions options_;
   uint64_t serial_ = 0;  // unique per world made in this process; 0 while services change
@@ -223,6 +232,9 @@ class World {
   uint64_t nextRoutineId_ = 1;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
   std::vector<std::unique_ptr<EngineService>> services_;
+  // Per hook, the services that override it, in service order.
+  std::vector<EngineService*> hooked_[EngineService::kHookCount];
+  int hookDepth_[EngineService::kHookCount] = {};
   std::vector<SceneRecord> scenes_;
   int activeScene_ = 0;
   int ddolScene_ = 0;
@@ -231,6 +243,8 @@ class World {
   size_t creationCounter_ = 0;
   bool inFrame_ = false;
   bool runningStarts_ = false;
+  bool startInvokes_ = false;  // an Invoke with no delay was asked for from Start
+  bool routinesToSweep_ = false;
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ struct State {
   std::string typed;
   std::map<std::string, float, std::less<>> axes;
   std::map<std::string, Edges, std::less<>> buttons;
+  bool buttonEdges = false;  // a button went down or up this frame
   std::vector<Change> queue;
   std::vector<DeviceChange> deviceQueue;
 };
@@ -84,6 +85,7 @@ void ApplyButton(State& s, const std::string& name, bool down) {
   if (e.held == down) return;
   e.held = down;
   (down ? e.down : e.up) = true;
+  s.buttonEdges = true;
 }
 
 }  // namespace
@@ -180,6 +182,15 @@ void ApplyTouch(State& s, const DeviceChange& c, double now) {
 
 void InputState::BeginFrame() {
   State& s = S();
+  if (s.queue.empty() && s.deviceQueue.empty() && s.fingers.empty() && s.keyEdges.empty() && !s.buttonEdges) {
+    // Nothing came in and nothing has an edge: only this frame's one-frame values reset.
+    s.anyKeyDown = false;
+    s.scroll = Vector2();
+    s.typed.clear();
+    s.mouseDelta = s.mouse - s.mouse;
+    s.touches.clear();
+    return;
+  }
   const double now = Time::unscaledTimeAsDouble();
   // Ended touches were reported for one frame; the rest rest until they change again.
   std::erase_if(s.fingers, [](const Finger& f) {
@@ -194,7 +205,9 @@ void InputState::BeginFrame() {
   for (int k : s.keyEdges) s.keys[k].down = s.keys[k].up = false;
   s.keyEdges.clear();
   s.anyKeyDown = false;
-  for (auto& [name, e] : s.buttons) e.down = e.up = false;
+  if (s.buttonEdges)
+    for (auto& [name, e] : s.buttons) e.down = e.up = false;
+  s.buttonEdges = false;
   s.scroll = Vector2();
   s.typed.clear();
 

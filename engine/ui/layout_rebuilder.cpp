@@ -84,6 +84,7 @@ int Depth(const Transform& t) {
 class LayoutService : public EngineService {
  public:
   void OnRender() override {
+    if (marked_.empty() && controllers_.empty()) return;
     std::vector<Ref<RectTransform>> roots;
     roots.swap(marked_);
     std::erase_if(controllers_, [](const Ref<Behaviour>& b) { return !b; });
