@@ -39,11 +39,15 @@ void AnimationService::Remove(Animator& a) { RemoveItem(animators_, a); }
 void AnimationService::Add(Animation& a) { AddOnce(animations_, a); }
 void AnimationService::Remove(Animation& a) { RemoveItem(animations_, a); }
 
-void AnimationService::OnFixedStep() { Run(true); }
-void AnimationService::OnAfterUpdate() { Run(false); }
+// The check stays out of Run so an idle frame does not pay for Run's setup.
+void AnimationService::OnFixedStep() {
+  if (!animators_.empty() || !animations_.empty()) Run(true);
+}
+void AnimationService::OnAfterUpdate() {
+  if (!animators_.empty() || !animations_.empty()) Run(false);
+}
 
 void AnimationService::Run(bool fixedStep) {
-  if (animators_.empty() && animations_.empty()) return;
   const TimeState& t = TimeState::Get();
   // Copies: an event or a state change may enable, disable or destroy components.
   const std::vector<Ref<Animator>> animators = animators_;

@@ -142,15 +142,18 @@ template <class Fn>
 void World::ForEachHooked(EngineService::Hook hook, Fn&& fn) {
   auto& list = hooked_[hook];
   const unsigned bit = 1u << hook;
-  bool unused = false;
-  ++hookDepth_[hook];
-  for (size_t i = 0; i < list.size(); ++i) {
-    fn(*list[i]);
-    unused |= (list[i]->unused_ & bit) != 0;
+  if (hooksPruned_ & bit) {
+    for (EngineService* s : list) fn(*s);
+    return;
   }
+  // One whole pass has every service that keeps the default hook say so.
+  ++hookDepth_[hook];
+  for (size_t i = 0; i < list.size(); ++i) fn(*list[i]);
   // Not while an outer call of the same hook walks the list.
-  if (--hookDepth_[hook] == 0 && unused)
+  if (--hookDepth_[hook] == 0) {
     std::erase_if(list, [bit](const EngineService* s) { return (s->unused_ & bit) != 0; });
+    hooksPruned_ |= bit;
+  }
 }
 
 // ---- scenes -------------------------------------------------------------------------
@@ -551,7 +554,7 @@ void World::DestroyComponentNow(Component& c) {
     }
 }
 
-void World::FlushDestroys(bool timed) {
+void World::FlushDestroysNow(bool timed) {
   if (timed && !timedDestroys_.empty()) {
     const double now = TimeState::Get().time;
     for (size_t i = 0; i < timedDestroys_.size();) {

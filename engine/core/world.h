@@ -196,7 +196,10 @@ class World {
   // `beforeUpdate`: only the calls asked for with no delay from Start.
   void RunInvokes(bool beforeUpdate);
   // `timed`: also the delayed destroys that are due.
-  void FlushDestroys(bool timed);
+  void FlushDestroys(bool timed) {
+    if (!pendingDestroy_.empty() || (timed && !timedDestroys_.empty())) FlushDestroysNow(timed);
+  }
+  void FlushDestroysNow(bool timed);
   void EndOfFrame();
   void SweepRoutines();
   void CompactLists();
@@ -235,6 +238,7 @@ class World {
   // Per hook, the services that override it, in service order.
   std::vector<EngineService*> hooked_[EngineService::kHookCount];
   int hookDepth_[EngineService::kHookCount] = {};
+  unsigned hooksPruned_ = 0;  // hooks whose lists hold only the services that override them
   std::vector<SceneRecord> scenes_;
   int activeScene_ = 0;
   int ddolScene_ = 0;

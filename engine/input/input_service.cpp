@@ -75,6 +75,10 @@ void InputService::Click(const InputEvent& e) {
 
 void InputService::OnInput() {
   const double now = Time::unscaledTimeAsDouble() + kTimeSlack;
+  if (next_ >= script_.size() || script_[next_].time > now) {
+    InputState::BeginFrame();
+    return;
+  }
   // Clicks and service lines run game code: after this frame's input is in, in script order.
   std::vector<InputEvent> clicks;  // a copy: a handler may replace the script
   for (; next_ < script_.size() && script_[next_].time <= now; ++next_) {

@@ -80,6 +80,8 @@ void ApplyKey(State& s, KeyCode key, bool down) {
   if (down) s.anyKeyDown = true;
 }
 
+void BeginBusyFrame(State& s);
+
 void ApplyButton(State& s, const std::string& name, bool down) {
   Edges& e = s.buttons[name];
   if (e.held == down) return;
@@ -191,6 +193,11 @@ void InputState::BeginFrame() {
     s.touches.clear();
     return;
   }
+  BeginBusyFrame(s);
+}
+
+namespace {
+void BeginBusyFrame(State& s) {
   const double now = Time::unscaledTimeAsDouble();
   // Ended touches were reported for one frame; the rest rest until they change again.
   std::erase_if(s.fingers, [](const Finger& f) {
@@ -233,6 +240,7 @@ void InputState::BeginFrame() {
   s.touches.clear();
   for (auto& f : s.fingers) s.touches.push_back(f.touch);
 }
+}  // namespace
 
 void InputState::Reset() { S() = State{}; }
 

@@ -84,7 +84,10 @@ int Depth(const Transform& t) {
 class LayoutService : public EngineService {
  public:
   void OnRender() override {
-    if (marked_.empty() && controllers_.empty()) return;
+    if (!marked_.empty() || !controllers_.empty()) Rebuild();
+  }
+
+  void Rebuild() {
     std::vector<Ref<RectTransform>> roots;
     roots.swap(marked_);
     std::erase_if(controllers_, [](const Ref<Behaviour>& b) { return !b; });
