@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
@@ -92,7 +93,8 @@ void World::Guard(const Object* context, const std::function<void()>& fn) {
   }
 }
 
-World::World(WorldOptions options) : options_(options) {
+World::World(WorldOptions options)
+    : options_(options), earliestInvoke_(std::numeric_limits<double>::infinity()) {
   previous_ = g_current;
   g_current = this;
   TimeState::Reset();
@@ -380,8 +382,7 @@ void World::QueueStart(MonoBehaviour& b) {
   pendingStarts_.emplace_back(&b);
 }
 
-void World::RunStarts() {
-  if (pendingStarts_.empty()) return;
+void World::RunPendingStarts() {
   auto batch = std::move(pendingStarts_);
   pendingStarts_.clear();
   runningStarts_ = true;
@@ -586,7 +587,10 @@ void World::EndOfFrame() {
   }
   SweepRoutines();
   CompactLists();
-  std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
+  if (invokesCancelled_) {
+    std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
+    invokesCancelled_ = false;
+  }
   // Every object that leaves its slot goes to the graveyard.
   if (!graveyard_.empty()) {
     std::erase(objects_, nullptr);
@@ -865,6 +869,7 @@ void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, 
   e->repeat = repeat;
   e->beforeUpdate = runningStarts_ && delay <= 0;
   if (e->beforeUpdate) startInvokes_ = true;
+  earliestInvoke_ = std::min(earliestInvoke_, e->due);
   invokes_.push_back(std::move(e));
 }
 
@@ -873,36 +878,56 @@ void World::RunInvokes(bool beforeUpdate) {
     if (!startInvokes_) return;
     startInvokes_ = false;
   }
-  if (invokes_.empty()) return;
   const double now = TimeState::Get().time;
+  // Start's calls with no delay are due now, so this also covers the pass before Update.
+  if (earliestInvoke_ > now + kTimeSlack) return;
+  // Calls asked for while these run lower it again; a pass cut short leaves it at once due.
+  struct Settle {
+    double& earliestInvoke;
+    double earliest = -std::numeric_limits<double>::infinity();
+    ~Settle() { earliestInvoke = std::min(earliestInvoke, earliest); }
+  } settle{earliestInvoke_};
+  earliestInvoke_ = std::numeric_limits<double>::infinity();
+  double earliest = earliestInvoke_;
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
     InvokeEntry* e = invokes_[i].get();
-    if (e->cancelled || (beforeUpdate && !e->beforeUpdate)) continue;
-    e->beforeUpdate = false;
-    MonoBehaviour* owner = e->owner.get();
-    if (!owner) {
-      e->cancelled = true;
-      continue;
-    }
-    if (e->due > now + kTimeSlack) continue;
-    if (e->repeat > 0) e->due += e->repeat;
-    else e->cancelled = true;
-    const MethodInfo* m = owner->GetType().FindMethod(e->name, 0);
-    if (!m) {
-      Debug::LogError("Trying to Invoke method: " + owner->GetType().name + "." + e->name +
-                          " couldn't be called.",
-                      owner);
-      e->cancelled = true;
-      continue;
-    }
-    Guard(owner, [&] { m->call(*owner, nullptr); });
+    FireInvoke(*e, beforeUpdate, now);
+    if (e->cancelled) invokesCancelled_ = true;
+    else earliest = std::min(earliest, e->due);
   }
+  settle.earliest = earliest;
+}
+
+void World::FireInvoke(InvokeEntry& entry, bool beforeUpdate, double now) {
+  InvokeEntry* e = &entry;
+  if (e->cancelled || (beforeUpdate && !e->beforeUpdate)) return;
+  e->beforeUpdate = false;
+  MonoBehaviour* owner = e->owner.get();
+  if (!owner) {
+    e->cancelled = true;
+    return;
+  }
+  if (e->due > now + kTimeSlack) return;
+  if (e->repeat > 0) e->due += e->repeat;
+  else e->cancelled = true;
+  const MethodInfo* m = owner->GetType().FindMethod(e->name, 0);
+  if (!m) {
+    Debug::LogError("Trying to Invoke method: " + owner->GetType().name + "." + e->name +
+                        " couldn't be called.",
+                    owner);
+    e->cancelled = true;
+    return;
+  }
+  Guard(owner, [&] { m->call(*owner, nullptr); });
 }
 
 void World::CancelInvoke(const MonoBehaviour& owner, const std::string* name) {
   for (auto& e : invokes_)
-    if (e->ownerPtr == &owner && (!name || e->name == *name)) e->cancelled = true;
+    if (e->ownerPtr == &owner && (!name || e->name == *name)) {
+      e->cancelled = true;
+      invokesCancelled_ = true;
+    }
 }
 
 bool World::IsInvoking(const MonoBehaviour& owner, const std::string* name) const {

@@ -189,12 +189,16 @@ class World {
   };
   enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
 
-  void RunStarts();
+  void RunStarts() {
+    if (!pendingStarts_.empty()) RunPendingStarts();
+  }
+  void RunPendingStarts();
   void RunUpdateList(UpdateList which);
   void ResumeRoutines(int phase);
   void Resume(Routine& r);
   // `beforeUpdate`: only the calls asked for with no delay from Start.
   void RunInvokes(bool beforeUpdate);
+  void FireInvoke(InvokeEntry& e, bool beforeUpdate, double now);
   // `timed`: also the delayed destroys that are due.
   void FlushDestroys(bool timed) {
     if (!pendingDestroy_.empty() || (timed && !timedDestroys_.empty())) FlushDestroysNow(timed);
@@ -234,6 +238,8 @@ class World {
   int routineDepth_ = 0;
   uint64_t nextRoutineId_ = 1;
   std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+  double earliestInvoke_;  // no live delayed call is due before this
+  bool invokesCancelled_ = false;
   std::vector<std::unique_ptr<EngineService>> services_;
   // Per hook, the services that override it, in service order.
   std::vector<EngineService*> hooked_[EngineService::kHookCount];
