@@ -23,6 +23,10 @@ class Timed : public MonoBehaviour {
   std::vector<std::string> steps;
   void Fire() { fired.push_back(Time::timeAsDouble()); }
   void Throw() { throw InvalidOperationException("boom"); }
+  void Chain() {
+    fired.push_back(Time::timeAsDouble());
+    Invoke("Fire", 0.5f);
+  }
 
   IEnumerator Waits(float seconds) {
     steps.push_back("begin");
@@ -71,6 +75,7 @@ class Timed : public MonoBehaviour {
   static void Declare(Declaration<Timed>& d) {
     d.Method("Fire", &Timed::Fire)
         .Method("Throw", &Timed::Throw)
+        .Method("Chain", &Timed::Chain)
         .Routine("Frames", &Timed::Frames)
         .Routine("Forever", &Timed::Forever);
   }
@@ -110,6 +115,23 @@ TEST(Invoke, FiresWhileInactiveRepeatsAndCancels) {
   t->CancelInvoke("Fire");
   w.Step(4);
   EXPECT_EQ(t->fired.size(), 3u);
+}
+
+// Calls asked for later or from inside a call, sooner than the ones waiting, keep their
+// own times; a cancelled call does not hold the others back.
+TEST(Invoke, LaterAndNestedCallsKeepTheirOwnTimes) {
+  World w(WorldOptions{0.25, 0});
+  auto t = MakeTimed();
+  t->Invoke("Fire", 5.0f);
+  t->Invoke("Throw", 0.25f);
+  t->CancelInvoke("Throw");
+  w.Step(2);  // t = 0.5
+  t->Invoke("Chain", 0.5f);
+  w.Step(8);  // t = 2.5
+  EXPECT_EQ(t->fired, (std::vector<double>{1.0, 1.5}));
+  w.Step(10);  // t = 5
+  EXPECT_EQ(t->fired, (std::vector<double>{1.0, 1.5, 5.0}));
+  EXPECT_FALSE(Log::Contains(LogType::Error, "boom"));
 }
 
 TEST(Invoke, MissingMethodAndThrowingMethodAreLoggedNotFatal) {
