@@ -39,7 +39,7 @@ void AnimationService::Remove(Animator& a) { RemoveItem(animators_, a); }
 void AnimationService::Add(Animation& a) { AddOnce(animations_, a); }
 void AnimationService::Remove(Animation& a) { RemoveItem(animations_, a); }
 
-// The check stays out of Run so an idle frame does not pay for Run's setup.
+// The check stays out of Run (never inlined) so an idle frame does not pay for its setup.
 void AnimationService::OnFixedStep() {
   if (!animators_.empty() || !animations_.empty()) Run(true);
 }

@@ -26,7 +26,7 @@ class AnimationService final : public EngineService {
   void OnAfterUpdate() override;
 
  private:
-  void Run(bool fixedStep);
+  [[gnu::noinline]] void Run(bool fixedStep);
 
   std::vector<Ref<Animator>> animators_;
   std::vector<Ref<Animation>> animations_;

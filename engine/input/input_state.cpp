@@ -80,7 +80,8 @@ void ApplyKey(State& s, KeyCode key, bool down) {
   if (down) s.anyKeyDown = true;
 }
 
-void BeginBusyFrame(State& s);
+// Kept apart so a quiet frame does not pay for its setup.
+[[gnu::noinline]] void BeginBusyFrame(State& s);
 
 void ApplyButton(State& s, const std::string& name, bool down) {
   Edges& e = s.buttons[name];
@@ -197,7 +198,7 @@ void InputState::BeginFrame() {
 }
 
 namespace {
-void BeginBusyFrame(State& s) {
+[[gnu::noinline]] void BeginBusyFrame(State& s) {
   const double now = Time::unscaledTimeAsDouble();
   // Ended touches were reported for one frame; the rest rest until they change again.
   std::erase_if(s.fingers, [](const Finger& f) {

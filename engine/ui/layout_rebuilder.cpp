@@ -87,7 +87,8 @@ class LayoutService : public EngineService {
     if (!marked_.empty() || !controllers_.empty()) Rebuild();
   }
 
-  void Rebuild() {
+  // Kept apart so an idle frame does not pay for its setup.
+  [[gnu::noinline]] void Rebuild() {
     std::vector<Ref<RectTransform>> roots;
     roots.swap(marked_);
     std::erase_if(controllers_, [](const Ref<Behaviour>& b) { return !b; });
