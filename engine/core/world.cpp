@@ -142,12 +142,17 @@ World::~World() {
 
 template <class Fn>
 void World::ForEachHooked(EngineService::Hook hook, Fn&& fn) {
-  auto& list = hooked_[hook];
-  const unsigned bit = 1u << hook;
-  if (hooksPruned_ & bit) {
-    for (EngineService* s : list) fn(*s);
+  if (hooksPruned_ & (1u << hook)) {
+    for (EngineService* s : hooked_[hook]) fn(*s);
     return;
   }
+  FirstHookPass(hook, fn);
+}
+
+template <class Fn>
+[[gnu::noinline]] void World::FirstHookPass(EngineService::Hook hook, Fn& fn) {
+  auto& list = hooked_[hook];
+  const unsigned bit = 1u << hook;
   // One whole pass has every service that keeps the default hook say so.
   ++hookDepth_[hook];
   for (size_t i = 0; i < list.size(); ++i) fn(*list[i]);

@@ -220,6 +220,8 @@ class World {
   bool RoutineFinished(uint64_t id) const;
   template <class Fn>
   void ForEachHooked(EngineService::Hook hook, Fn&& fn);
+  template <class Fn>
+  void FirstHookPass(EngineService::Hook hook, Fn& fn);
 
   WorldOptions options_;
   uint64_t serial_ = 0;  // unique per world made in this process; 0 while services change
