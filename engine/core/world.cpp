@@ -296,6 +296,9 @@ void World::DiscardStaged(GameObject& root) {
   });
   if (root.transform_->parent_) root.transform_->Attach(nullptr, -1);
   for (GameObject* g : tree) {
+    // Delayed calls of a dead owner are dropped only when due; none may outlive it.
+    for (auto& c : g->components_)
+      if (auto* mb = ObjectAs<MonoBehaviour>(c.get())) CancelInvoke(*mb, nullptr);
     for (auto& c : g->components_) c->MarkDead();
     g->MarkDead();
     graveyard_.push_back(std::move(objects_[g->slot_]));
