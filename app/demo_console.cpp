@@ -12,7 +12,7 @@ void DemoConsole::Declare(Declaration<DemoConsole>& d) { d.Field("quitKey", &Dem
 ENGINE_REGISTER(DemoConsole)
 
 void DemoConsole::Update() {
-  if (std::string typed = Input::inputString(); !typed.empty()) Debug::Log("typed \"" + typed + "\"", this);
+  if (const std::string& typed = Input::inputString(); !typed.empty()) Debug::Log("typed \"" + typed + "\"", this);
   if (Input::GetKeyDown(quitKey)) {
     Debug::Log(KeyCodeName(quitKey) + " pressed, quitting", this);
     Application::Quit();

@@ -23,6 +23,10 @@ class AudioService final : public EngineService {
   }
 
   void OnAfterUpdate() override {
+    if (!sounding_.empty()) Advance();
+  }
+  // Out of line, so a silent frame is not charged this part's setup.
+  [[gnu::noinline]] void Advance() {
     const double dt = Time::unscaledDeltaTime();
     auto sounding = sounding_;  // a copy: a source may be destroyed or restarted meanwhile
     for (auto& s : sounding)

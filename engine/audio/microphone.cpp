@@ -67,6 +67,12 @@ class MicrophoneService final : public EngineService {
   }
 
   void OnInput() override {
+    // Most frames have no microphone at all: no clock or buffer work for them.
+    if (!scheduled_.empty() || !recordings_.empty()) Record();
+  }
+
+  // Out of line, so the idle check above is not charged this part's setup.
+  [[gnu::noinline]] void Record() {
     const double now = Time::unscaledTimeAsDouble() + kTimeSlack;
     while (!scheduled_.empty() && scheduled_.front().time <= now) {
       ScheduledLevel s = scheduled_.front();

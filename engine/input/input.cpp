@@ -38,7 +38,7 @@ bool Input::GetKeyUp(const std::string& name) { return InputState::KeyUp(Named(n
 
 bool Input::anyKey() { return InputState::AnyKey(); }
 bool Input::anyKeyDown() { return InputState::AnyKeyDown(); }
-std::string Input::inputString() { return InputState::typedText(); }
+const std::string& Input::inputString() { return InputState::typedText(); }
 
 bool Input::GetMouseButton(int button) { return InputState::Key(MouseKey(button)); }
 bool Input::GetMouseButtonDown(int button) { return InputState::KeyDown(MouseKey(button)); }

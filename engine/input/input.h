@@ -25,8 +25,8 @@ class Input {
   // Any key or mouse button.
   static bool anyKey();
   static bool anyKeyDown();
-  // Characters typed this frame.
-  static std::string inputString();
+  // Characters typed this frame; valid until the next frame's input.
+  static const std::string& inputString();
 
   // 0 left, 1 right, 2 middle, up to 6; another index throws ArgumentException.
   static bool GetMouseButton(int button);

@@ -888,6 +888,10 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
 }
 
 void NavWorld::OnAfterUpdate() {
+  if (!agents_.empty() || mesh_) MoveAgents();
+}
+
+void NavWorld::MoveAgents() {
   std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
   if (!mesh_) return;
   UpdateObstacles();

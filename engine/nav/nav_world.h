@@ -55,6 +55,8 @@ class NavWorld final : public EngineService {
   static NavWorld& Require();
 
   void OnAfterUpdate() override;
+  // The frame's work; out of line, so a level without navigation pays only the check.
+  [[gnu::noinline]] void MoveAgents();
 
   bool Build();
   void Clear();

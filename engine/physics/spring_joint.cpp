@@ -20,6 +20,10 @@ class SpringJointService : public EngineService {
     if (std::find(joints_.begin(), joints_.end(), r) == joints_.end()) joints_.push_back(r);
   }
   void OnFixedStep() override {
+    if (!joints_.empty()) Apply();
+  }
+  // Out of line, so a step without joints is not charged this part's setup.
+  [[gnu::noinline]] void Apply() {
     std::erase_if(joints_, [](const Ref<SpringJoint>& j) { return !j; });
     const std::vector<Ref<SpringJoint>> now = joints_;
     for (const auto& j : now)

@@ -74,7 +74,10 @@ void RenderService::SyncFrame() {
   if (frame == logFrame_) return;
   logFrame_ = frame;
   log_.clear();
-  currentPass_ = MaterialState();
+  if (passSet_) {
+    currentPass_ = MaterialState();
+    passSet_ = false;
+  }
 }
 
 const std::vector<RenderCommand>& RenderService::frameLog() {
@@ -147,6 +150,7 @@ void RenderService::ReleaseTemporary(const Ref<RenderTexture>& rt) {
 }
 
 void RenderService::FreeStalePool() {
+  if (pool_.empty()) return;
   const int frame = Time::frameCount();
   std::vector<Ref<RenderTexture>> stale;
   std::erase_if(pool_, [&](const PoolEntry& e) {
@@ -182,6 +186,7 @@ void RenderService::RemoveCamera(Camera& camera) {
 
 std::vector<Ref<Camera>> RenderService::cameras() const {
   std::vector<Ref<Camera>> out;
+  if (cameras_.empty()) return out;
   for (auto& c : cameras_)
     if (c && c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {

@@ -73,7 +73,10 @@ class RenderService : public EngineService {
   void Record(RenderCommand c);
   const std::vector<RenderCommand>& frameLog();
   // What the last SetPass made current, for DrawMeshNow.
-  void set_currentPass(MaterialState s) { currentPass_ = std::move(s); }
+  void set_currentPass(MaterialState s) {
+    currentPass_ = std::move(s);
+    passSet_ = true;
+  }
   const MaterialState& currentPass() const { return currentPass_; }
 
  private:
@@ -119,6 +122,7 @@ class RenderService : public EngineService {
   std::vector<RenderCommand> log_;
   int logFrame_ = -1;
   MaterialState currentPass_;
+  bool passSet_ = false;  // a frame that set no pass has none to forget
   std::unordered_map<const GameObject*, CachedParticipants> participants_;
 };
 
