@@ -748,21 +748,16 @@ ColliderProxy* PhysicsWorld::ProxyOfWrapper(const btCollisionObjectWrapper* wrap
 }
 
 std::shared_ptr<const PhysicsWorld::ReceiverList> PhysicsWorld::ReceiversOf(const GameObject& go) {
-  CachedReceivers& cached = receivers_[&go];
-  if (!cached.list || cached.stamp != go.componentsStamp()) {
-    auto list = std::make_shared<ReceiverList>();
-    go.ForEachComponent<Component>([&](Component* c) {
-      if (auto* pm = dynamic_cast<PhysicsMessages*>(c)) list->emplace_back(Ref<Component>(c), pm);
+  return receivers_.Get(go, [](const GameObject& g, ReceiverList& list) {
+    g.ForEachComponent<Component>([&](Component* c) {
+      if (auto* pm = dynamic_cast<PhysicsMessages*>(c)) list.emplace_back(Ref<Component>(c), pm);
       return true;
     });
-    cached.stamp = go.componentsStamp();
-    cached.list = std::move(list);
-  }
-  return cached.list;
+  });
 }
 
 void PhysicsWorld::OnObjectDestroyed(Object& obj) {
-  if (auto* go = ObjectAs<GameObject>(&obj)) receivers_.erase(go);
+  if (auto* go = ObjectAs<GameObject>(&obj)) receivers_.Forget(go);
 }
 
 void PhysicsWorld::DropPairsOf(const Collider* c) {

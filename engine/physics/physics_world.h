@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/components_cache.h"
 #include "engine/core/world.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
@@ -181,11 +182,7 @@ class PhysicsWorld : public EngineService {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::map<PairKey, Pair> pairs_;
   std::set<std::pair<int, int>> ignored_;
-  struct CachedReceivers {
-    uint64_t stamp = 0;
-    std::shared_ptr<const ReceiverList> list;
-  };
-  std::unordered_map<const GameObject*, CachedReceivers> receivers_;
+  ComponentsCache<ReceiverList> receivers_;
 };
 
 }  // namespace engine

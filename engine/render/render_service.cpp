@@ -37,10 +37,8 @@ bool RenderService::Participant::usable() const {
 }
 
 std::shared_ptr<const RenderService::ParticipantList> RenderService::ParticipantsOf(const GameObject& go) {
-  CachedParticipants& cached = participants_[&go];
-  if (!cached.list || cached.stamp != go.componentsStamp()) {
-    auto list = std::make_shared<ParticipantList>();
-    for (auto& c : go.GetAllComponents()) {
+  return participants_.Get(go, [](const GameObject& g, ParticipantList& list) {
+    for (auto& c : g.GetAllComponents()) {
       Participant p;
       p.willRender = dynamic_cast<WillRenderCallback*>(c.get());
       p.callbacks = dynamic_cast<CameraCallbacks*>(c.get());
@@ -48,12 +46,9 @@ std::shared_ptr<const RenderService::ParticipantList> RenderService::Participant
       if (!p.willRender && !p.callbacks && !p.effect) continue;
       p.behaviour = dynamic_cast<Behaviour*>(c.get());
       p.component = c;
-      list->push_back(std::move(p));
+      list.push_back(std::move(p));
     }
-    cached.stamp = go.componentsStamp();
-    cached.list = std::move(list);
-  }
-  return cached.list;
+  });
 }
 
 RenderService* RenderService::CurrentOrNull() {
@@ -389,7 +384,7 @@ void RenderService::OnObjectDestroyed(Object& obj) {
   if (active_.get() == &obj) active_ = nullptr;
   if (auto* cam = dynamic_cast<Camera*>(&obj)) RemoveCamera(*cam);
   if (auto* r = dynamic_cast<Renderer*>(&obj)) RemoveRenderer(*r);
-  if (auto* go = ObjectAs<GameObject>(&obj)) participants_.erase(go);
+  if (auto* go = ObjectAs<GameObject>(&obj)) participants_.Forget(go);
   std::erase_if(pool_, [&](const PoolEntry& e) { return e.rt.get() == &obj; });
   for (auto it = shaders_.begin(); it != shaders_.end();)
     it = it->second.get() == &obj ? shaders_.erase(it) : std::next(it);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/components_cache.h"
 #include "engine/core/world.h"
 #include "engine/render/property_sheet.h"
 #include "engine/render/render_log.h"
@@ -96,10 +97,6 @@ class RenderService : public EngineService {
     bool usable() const;
   };
   using ParticipantList = std::vector<Participant>;
-  struct CachedParticipants {
-    uint64_t stamp = 0;
-    std::shared_ptr<const ParticipantList> list;
-  };
   std::shared_ptr<const ParticipantList> ParticipantsOf(const GameObject& go);
 
   void SyncFrame();
@@ -123,7 +120,7 @@ class RenderService : public EngineService {
   int logFrame_ = -1;
   MaterialState currentPass_;
   bool passSet_ = false;  // a frame that set no pass has none to forget
-  std::unordered_map<const GameObject*, CachedParticipants> participants_;
+  ComponentsCache<ParticipantList> participants_;
 };
 
 }  // namespace engine
