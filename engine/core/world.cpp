@@ -827,36 +827,29 @@ void World::SweepRoutines() {
   routinesToSweep_ = false;
 }
 
-void World::StopCoroutine(MonoBehaviour& owner, Coroutine c) {
+template <class Pred>
+void World::StopRoutinesWhere(Pred&& matches) {
   for (auto& r : routines_)
-    if (r->id == c.id() && r->owner.get() == &owner) {
+    if (matches(*r)) {
       r->stopped = true;
       routinesToSweep_ = true;
     }
+}
+
+void World::StopCoroutine(MonoBehaviour& owner, Coroutine c) {
+  StopRoutinesWhere([&](const Routine& r) { return r.id == c.id() && r.owner.get() == &owner; });
 }
 
 void World::StopCoroutine(MonoBehaviour& owner, const std::string& name) {
-  for (auto& r : routines_)
-    if (!r->name.empty() && r->name == name && r->owner.get() == &owner) {
-      r->stopped = true;
-      routinesToSweep_ = true;
-    }
+  StopRoutinesWhere([&](const Routine& r) { return !r.name.empty() && r.name == name && r.owner.get() == &owner; });
 }
 
 void World::StopAllCoroutines(const MonoBehaviour* owner) {
-  for (auto& r : routines_)
-    if (r->owner.get() == owner) {
-      r->stopped = true;
-      routinesToSweep_ = true;
-    }
+  StopRoutinesWhere([&](const Routine& r) { return r.owner.get() == owner; });
 }
 
 void World::StopCoroutinesOf(const GameObject& go) {
-  for (auto& r : routines_)
-    if (r->ownerObject == &go && !r->done()) {
-      r->stopped = true;
-      routinesToSweep_ = true;
-    }
+  StopRoutinesWhere([&](const Routine& r) { return r.ownerObject == &go && !r.done(); });
 }
 
 size_t World::runningCoroutines() const {

@@ -235,6 +235,8 @@ class World {
   std::vector<MonoBehaviour*> lists_[3];
   bool listsDirty_ = false;
   std::vector<Ref<MonoBehaviour>> pendingStarts_;
+  template <class Pred>
+  void StopRoutinesWhere(Pred&& matches);
   std::vector<std::unique_ptr<Routine>> routines_;
   std::vector<std::unique_ptr<Routine>> newRoutines_;
   int routineDepth_ = 0;
