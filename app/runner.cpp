@@ -24,6 +24,7 @@
 #include "engine/input/input_service.h"
 #include "engine/io/application.h"
 #include "engine/math/float_format.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_log.h"
 
 #ifndef GAME_DEFAULT_ASSETS_DIR
@@ -105,7 +106,23 @@ Ref<GameObject> FindForShow(const std::string& path) {
   return found;
 }
 
+// The engine's run settings, read as the fields of a pseudo-object that no scene holds.
+constexpr const char* kSettingsObject = "@Settings";
+
+bool ShowSetting(const std::string& field, std::string* value, std::string* error) {
+  if (field == "targetFrameRate") *value = std::to_string(Application::targetFrameRate());
+  else if (field == "qualityLevel") *value = std::to_string(QualitySettings::GetQualityLevel());
+  else if (field == "globalTextureMipmapLimit") *value = std::to_string(QualitySettings::globalTextureMipmapLimit());
+  else {
+    *error = std::string("no field '") + field + "' on " + kSettingsObject +
+             " (targetFrameRate, qualityLevel, globalTextureMipmapLimit)";
+    return false;
+  }
+  return true;
+}
+
 bool ShowValue(const ShowSpec& s, std::string* value, std::string* error) {
+  if (s.path == kSettingsObject && s.component.empty()) return ShowSetting(s.field, value, error);
   Ref<GameObject> go = FindForShow(s.path);
   if (!go) {
     *error = "no object '" + s.path + "'";
@@ -212,6 +229,8 @@ std::string PlayUsage() {
          ")\n"
          "  --show SPEC      print a value at the end: Object/Path:Component.field, or\n"
          "                   Object/Path.field for the object's own (activeSelf, position...)\n"
+         "                   @Settings.targetFrameRate, .qualityLevel or\n"
+         "                   .globalTextureMipmapLimit for the engine's run settings\n"
          "  --show-at T      also print the --show values at T seconds (repeatable)\n"
          "  --render-log     print what every frame would have drawn\n"
          "  --render-log-at T  print what the frame at T seconds would have drawn (repeatable)\n"

@@ -5,6 +5,7 @@
 #include "engine/data/declare.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
+#include "game/flow/quality_settings_applier.h"
 #include "game/items/drag_joint.h"
 #include "game/items/interactable_item.h"
 #include "game/items/item_look_raycast.h"
@@ -34,10 +35,7 @@ void PlayerActionInput::Start() {
   cameraTransform = engine::FindObjectOfType<PlayerViewMarker>()->transform();
 }
 
-bool PlayerActionInput::SimpleControls() {
-  auto* scheme = dynamic_cast<const ControlSchemeReport*>(FindReporting<ControlSchemeReport>().get());
-  return !scheme || scheme->SimpleControls();
-}
+bool PlayerActionInput::SimpleControls() { return QualitySettingsApplier::instance->simpleControls; }
 
 bool PlayerActionInput::IsStunned() const {
   auto* report = dynamic_cast<const PlayerStunReport*>(stateFx.get());

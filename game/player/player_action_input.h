@@ -4,9 +4,9 @@
 // controls set; otherwise interface buttons wired in scene data call the *Button
 // operations and the update only keeps the HUD.
 //
-// The player state effects report the stun and the quality settings the control scheme
-// through the two small interfaces below, found in the scene by type: without quality
-// settings the keys are live, without state effects the player is never stunned.
+// The control scheme is the scene's QualitySettingsApplier's. The player state effects
+// report the stun through the small interface below, found in the scene by type: without
+// state effects the player is never stunned.
 #include <string>
 #include <vector>
 
@@ -31,13 +31,6 @@ class PlayerStunReport {
  public:
   virtual ~PlayerStunReport() = default;
   virtual bool IsStunned() const = 0;
-};
-
-// Implemented by the quality settings: keys (true) or interface buttons drive the actions.
-class ControlSchemeReport {
- public:
-  virtual ~ControlSchemeReport() = default;
-  virtual bool SimpleControls() const = 0;
 };
 
 class PlayerActionInput : public engine::MonoBehaviour {
@@ -77,6 +70,7 @@ class PlayerActionInput : public engine::MonoBehaviour {
   bool ToggleCrouch(bool standUp);
 
   bool IsStunned() const;
+  // Keys (true) or interface buttons drive the actions; needs the QualitySettingsApplier.
   static bool SimpleControls();
 
   static void Declare(engine::Declaration<PlayerActionInput>& d);

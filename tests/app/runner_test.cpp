@@ -163,6 +163,22 @@ TEST(Runner, ShowsReadRunTimeStateThatSceneDataCannotSet) {
   EXPECT_TRUE(Has(set.err, "fields.lastDestination: unknown field of KillerAI")) << set.err;
 }
 
+TEST(Runner, ShowsTheEnginesRunSettingsAsOnePseudoObject) {
+  TempDir data;
+  Outcome r = Play({"--scene", "Level1", "--input", kSource + "/data/input/options_demo.txt", "--seconds", "2",
+                    "--show", "@Settings.targetFrameRate", "--show", "@Settings.qualityLevel", "--show",
+                    "@Settings.globalTextureMipmapLimit"},
+                   data);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(Has(r.out, "show @Settings.targetFrameRate = 200\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "show @Settings.qualityLevel = 5\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "show @Settings.globalTextureMipmapLimit = 1\n")) << r.out;
+
+  Outcome bad = Play({"--scene", "Level1", "--frames", "1", "--show", "@Settings.vsync"}, data);
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_TRUE(Has(bad.err, "no field 'vsync' on @Settings")) << bad.err;
+}
+
 TEST(Runner, HelpListsTheOptions) {
   TempDir data;
   Outcome r = Play({"--help"}, data);

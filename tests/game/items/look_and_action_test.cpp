@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/flow/quality_settings_applier.h"
 #include "game/items/drag_joint.h"
 #include "game/items/item_look_raycast.h"
 #include "game/items/use_target_animation.h"
@@ -61,6 +62,7 @@ class LookTest : public ItemsFixture {
     for (int i = 0; i < 4; ++i) input->stateSprites.push_back(Sprite::Create(nullptr, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f)));
     stun = hud->AddComponent<StunFlag>();
     input->toolFlags = HintPanel();
+    GameObject::Create("Quality")->AddComponent<QualitySettingsApplier>()->simpleControls = true;
   }
   std::string Caption() const { return input->captionText->text(); }
   // An item straight ahead of the camera.

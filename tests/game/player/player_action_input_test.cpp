@@ -1,5 +1,5 @@
-// Which controls drive the action input: keys with simple controls (or without quality
-// settings in the scene), interface buttons and the HUD alone otherwise.
+// Which controls drive the action input: keys with simple controls, interface buttons and
+// the HUD alone otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,20 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/flow/quality_settings_applier.h"
 #include "game/items/item_look_raycast.h"
 #include "game/items/items_fixture.h"
 #include "game/player/player_action_input.h"
 
 namespace items_test {
-
-// Stands in for the quality settings: only the control scheme is read.
-class SchemeFlag : public MonoBehaviour, public ControlSchemeReport {
-  ENGINE_OBJECT(SchemeFlag, MonoBehaviour)
- public:
-  bool simple = true;
-  bool SimpleControls() const override { return simple; }
-};
-ENGINE_REGISTER(SchemeFlag)
 
 namespace {
 
@@ -54,19 +46,29 @@ class ActionInputSchemeTest : public ItemsFixture {
   Ref<PlayerActionInput> input;
 };
 
-TEST_F(ActionInputSchemeTest, WithoutQualitySettingsTheKeysAreLive) {
+TEST_F(ActionInputSchemeTest, WithSimpleControlsTheKeysAreLive) {
+  GameObject::Create("Quality")->AddComponent<QualitySettingsApplier>()->simpleControls = true;
   EXPECT_TRUE(PlayerActionInput::SimpleControls());
   EXPECT_TRUE(PressInteract());
 }
 
 TEST_F(ActionInputSchemeTest, TheSchemeChoosesKeysOrTheHud) {
-  auto scheme = GameObject::Create("Quality")->AddComponent<SchemeFlag>();
-  scheme->simple = false;
+  auto scheme = GameObject::Create("Quality")->AddComponent<QualitySettingsApplier>();
+  scheme->simpleControls = false;
   EXPECT_FALSE(PlayerActionInput::SimpleControls());
   EXPECT_FALSE(PressInteract());             // buttons drive it: the key does nothing
   EXPECT_TRUE(input->actionIcon->enabled());  // but the HUD shows the target's action
-  scheme->simple = true;
+  scheme->simpleControls = true;
   EXPECT_TRUE(PlayerActionInput::SimpleControls());
+}
+
+// No by-name default: a scene without the applier is a scene fault, reported each frame.
+TEST_F(ActionInputSchemeTest, WithoutTheApplierTheUpdateFailsAndTheKeysAreDead) {
+  Log::SetCapture(true);
+  EXPECT_THROW(PlayerActionInput::SimpleControls(), NullReferenceException);
+  EXPECT_FALSE(PressInteract());
+  EXPECT_TRUE(Log::Contains(LogType::Error, "Object reference not set"));
+  Log::SetCapture(false);
 }
 
 }  // namespace
