@@ -19,6 +19,8 @@
 //                                  advertising stand-in's callbacks, engine/platform/ads_service.h)
 //   6.0 mic Headset 0.02           a microphone's level from then on: a scripted device's
 //                                  amplitude, a sound file's gain (engine/audio/microphone.h)
+//   7.0 speech "hello computer" low  a phrase the speech recognisers hear, and the
+//                                  dictation lines beside it (engine/input/speech.h)
 //
 // Times are seconds of unscaled game time and never go back; an event applies at the
 // first frame whose unscaled time is at or past it.
