@@ -11,8 +11,8 @@
 
 #include "engine/io/file.h"
 #include "engine/io/text_reader.h"
-#include "game/apps/messaging/chat_history_file.h"
-#include "tests/game/apps/messaging/chat_history_file_fixture.h"
+#include "game/apps/messenger/chat_history_file.h"
+#include "tests/game/apps/messenger/chat_history_file_fixture.h"
 
 namespace bench {
 

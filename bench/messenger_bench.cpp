@@ -15,8 +15,8 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
-#include "game/apps/messaging/chat_script_book.h"
-#include "game/apps/messaging/messenger_screen.h"
+#include "game/apps/messenger/chat_script_book.h"
+#include "game/apps/messenger/messenger_screen.h"
 
 namespace bench {
 

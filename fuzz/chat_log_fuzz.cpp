@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/apps/messaging/chat_history_file.h"
+#include "game/apps/messenger/chat_history_file.h"
 
 namespace {
 

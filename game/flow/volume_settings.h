@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
-#include "game/apps/media/player_control_element.h"
+#include "game/apps/music/player_control_element.h"
 #include "game/desktop/user_account_setup.h"
 
 namespace engine {

@@ -22,10 +22,10 @@
 #include "engine/io/player_prefs.h"
 #include "engine/io/temp_dir.h"
 #include "engine/ui/text.h"
-#include "game/apps/media/picture_viewer.h"
-#include "game/apps/messaging/chat_contact_entry.h"
-#include "game/apps/messaging/chat_history_file.h"
-#include "game/apps/messaging/messenger_screen.h"
+#include "game/apps/pictures/picture_viewer.h"
+#include "game/apps/messenger/chat_contact_entry.h"
+#include "game/apps/messenger/chat_history_file.h"
+#include "game/apps/messenger/messenger_screen.h"
 #include "game/desktop/animator_state_toggles.h"
 #include "game/desktop/app_window.h"
 #include "game/desktop/notification_area.h"
@@ -35,7 +35,7 @@
 #include "game/desktop/system_clock.h"
 #include "game/desktop/taskbar_button.h"
 #include "support/log_problems.h"
-#include "tests/game/apps/messaging/messenger_scene_test.h"
+#include "tests/game/apps/messenger/messenger_scene_test.h"
 
 namespace {
 

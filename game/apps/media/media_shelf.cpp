@@ -1,9 +1,0 @@
-#include "game/apps/media/media_shelf.h"
-
-namespace game {
-
-void MediaShelf::Declare(engine::Declaration<MediaShelf>& d) { d.Field("records", &MediaShelf::records); }
-
-ENGINE_REGISTER(MediaShelf)
-
-}  // namespace game

@@ -1,9 +1,0 @@
-#include "game/apps/media/picture_book.h"
-
-namespace game {
-
-void PictureBook::Declare(engine::Declaration<PictureBook>& d) { d.Field("pictures", &PictureBook::pictures); }
-
-ENGINE_REGISTER(PictureBook)
-
-}  // namespace game
