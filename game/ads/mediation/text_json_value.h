@@ -22,10 +22,10 @@ class TextJsonDict {
   void Set(std::string key, TextJsonValue value);
   const TextJsonValue* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
-  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  size_t size() const;
+  bool empty() const;
+  std::vector<Entry>::const_iterator begin() const;
+  std::vector<Entry>::const_iterator end() const;
   bool operator==(const TextJsonDict& o) const;
 
  private:
@@ -76,5 +76,11 @@ class TextJsonValue {
 };
 
 const char* ToString(TextJsonValue::Kind kind);
+
+// Here, where the value type is complete.
+inline size_t TextJsonDict::size() const { return entries_.size(); }
+inline bool TextJsonDict::empty() const { return entries_.empty(); }
+inline std::vector<TextJsonDict::Entry>::const_iterator TextJsonDict::begin() const { return entries_.begin(); }
+inline std::vector<TextJsonDict::Entry>::const_iterator TextJsonDict::end() const { return entries_.end(); }
 
 }  // namespace game
