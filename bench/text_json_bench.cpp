@@ -1,6 +1,7 @@
 // The mediation client's JSON reader and writer against nlohmann-json on the same
 // documents: a 1 MB object of 10,000 entries, a 1 MB array of numbers and a list nested
 // to the reader's depth bound; and 10,000 messages logged into one ads button panel.
+// nlohmann's ordered_json keeps insertion order as TextJson does; its sorted json is shown too.
 // `peak_heap_MB` is the most heap a read or write held above what was live before it.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -119,6 +120,13 @@ void BM_NlohmannRead(benchmark::State& state) {
   Measure(state, doc.size(), [&] { benchmark::DoNotOptimize(nlohmann::ordered_json::parse(doc)); });
 }
 
+// The sorted-key form, without insertion order: the faster of nlohmann's two readers.
+void BM_NlohmannSortedRead(benchmark::State& state) {
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  state.SetLabel(kNames[state.range(0)]);
+  Measure(state, doc.size(), [&] { benchmark::DoNotOptimize(nlohmann::json::parse(doc)); });
+}
+
 void BM_TextJsonWrite(benchmark::State& state) {
   const game::TextJsonValue value = game::TextJson::Deserialize(Document(static_cast<int>(state.range(0))));
   const size_t bytes = game::TextJson::Serialize(value).size();
@@ -135,6 +143,7 @@ void BM_NlohmannWrite(benchmark::State& state) {
 
 BENCHMARK(BM_TextJsonRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannSortedRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextJsonWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NlohmannWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

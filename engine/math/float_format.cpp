@@ -80,43 +80,60 @@ std::string Fixed(float value, int decimals, bool groups) {
 
 std::string FormatFixed(float value, int decimals) { return Fixed(value, decimals, false); }
 
-std::string FormatGeneral(double value, int significantDigits) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (value == 0) return "0";
+char* FormatGeneral(char* out, double value, int significantDigits) {
+  auto put = [&out](std::string_view t) {
+    for (char c : t) *out++ = c;
+    return out;
+  };
+  if (std::isnan(value)) return put("NaN");
+  if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity");
+  if (value == 0) return put("0");
   const int digits = significantDigits < 1 ? 1 : significantDigits > 17 ? 17 : significantDigits;
   // d.ddd...e+XX, correctly rounded: the exponent is the one after rounding.
-  char buf[48];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-  std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-  const size_t e = sci.find('e');
+  char sci[40];
+  const char* sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1).ptr;
+  const char* e = sci;
+  while (*e != 'e') ++e;
   int exponent = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-  const bool negative = sci[0] == '-';
-  std::string mantissa;  // the significant digits without the point
-  for (char c : sci.substr(0, e))
-    if (c >= '0' && c <= '9') mantissa += c;
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), sciEnd, exponent);
+  const char* p = sci;
+  if (*p == '-') *out++ = *p++;
+  char mantissa[20];  // the significant digits without the point
+  int n = 0;
+  for (; p < e; ++p)
+    if (*p != '.') mantissa[n++] = *p;
+  while (n > 1 && mantissa[n - 1] == '0') --n;
 
-  std::string out = negative ? "-" : "";
   if (exponent < -4 || exponent >= digits) {
-    out += mantissa[0];
-    if (mantissa.size() > 1) out += "." + mantissa.substr(1);
-    const int mag = exponent < 0 ? -exponent : exponent;
-    out += exponent < 0 ? "E-" : "E+";
-    if (mag < 10) out += '0';
-    out += std::to_string(mag);
-  } else if (exponent < 0) {
-    out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-  } else {
-    const size_t intLen = static_cast<size_t>(exponent) + 1;
-    if (mantissa.size() <= intLen) {
-      out += mantissa + std::string(intLen - mantissa.size(), '0');
-    } else {
-      out += mantissa.substr(0, intLen) + "." + mantissa.substr(intLen);
+    *out++ = mantissa[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = put(std::string_view(mantissa + 1, static_cast<size_t>(n - 1)));
     }
+    const int mag = exponent < 0 ? -exponent : exponent;
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    if (mag < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, mag).ptr;
+  }
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int z = -exponent - 1; z > 0; --z) *out++ = '0';
+    return put(std::string_view(mantissa, static_cast<size_t>(n)));
+  }
+  const int intLen = exponent + 1;
+  for (int i = 0; i < intLen; ++i) *out++ = i < n ? mantissa[i] : '0';
+  if (n > intLen) {
+    *out++ = '.';
+    out = put(std::string_view(mantissa + intLen, static_cast<size_t>(n - intLen)));
   }
   return out;
+}
+
+std::string FormatGeneral(double value, int significantDigits) {
+  char buf[kGeneralFormatMax];
+  return std::string(buf, FormatGeneral(buf, value, significantDigits));
 }
 
 std::string FormatFloat(float value, std::string_view format) {

@@ -41,29 +41,44 @@ TextJsonDict& TextJsonValue::AsDict() { return Get<TextJsonDict>(v_, kind(), "di
 
 // ---- dictionary -------------------------------------------------------------------------
 
+TextJsonDict::TextJsonDict(const TextJsonDict& o)
+    : entries_(o.entries_), slots_(o.slots_ ? std::make_unique<std::vector<uint32_t>>(*o.slots_) : nullptr) {}
+
+TextJsonDict& TextJsonDict::operator=(const TextJsonDict& o) {
+  if (this != &o) *this = TextJsonDict(o);
+  return *this;
+}
+
+TextJsonDict::TextJsonDict(TextJsonDict&& o) noexcept = default;
+TextJsonDict& TextJsonDict::operator=(TextJsonDict&& o) noexcept = default;
+TextJsonDict::~TextJsonDict() = default;
+
 long TextJsonDict::Index(std::string_view key) const {
-  if (slots_.empty()) {
+  if (!slots_) {
     for (size_t i = 0; i < entries_.size(); ++i)
       if (entries_[i].first == key) return static_cast<long>(i);
     return -1;
   }
-  const size_t mask = slots_.size() - 1;
+  const std::vector<uint32_t>& slots = *slots_;
+  const size_t mask = slots.size() - 1;
   for (size_t s = std::hash<std::string_view>{}(key)&mask;; s = (s + 1) & mask) {
-    const uint32_t slot = slots_[s];
+    const uint32_t slot = slots[s];
     if (slot == 0) return -1;
     if (entries_[slot - 1].first == key) return static_cast<long>(slot - 1);
   }
 }
 
 void TextJsonDict::IndexEntry(size_t entry) {
-  const size_t mask = slots_.size() - 1;
+  std::vector<uint32_t>& slots = *slots_;
+  const size_t mask = slots.size() - 1;
   size_t s = std::hash<std::string_view>{}(entries_[entry].first) & mask;
-  while (slots_[s] != 0) s = (s + 1) & mask;
-  slots_[s] = static_cast<uint32_t>(entry + 1);
+  while (slots[s] != 0) s = (s + 1) & mask;
+  slots[s] = static_cast<uint32_t>(entry + 1);
 }
 
 void TextJsonDict::Rehash(size_t slots) {
-  slots_.assign(slots, 0);
+  if (!slots_) slots_ = std::make_unique<std::vector<uint32_t>>();
+  slots_->assign(slots, 0);
   for (size_t i = 0; i < entries_.size(); ++i) IndexEntry(i);
 }
 
@@ -74,10 +89,10 @@ void TextJsonDict::Set(std::string key, TextJsonValue value) {
     return;
   }
   entries_.emplace_back(std::move(key), std::move(value));
-  if (slots_.empty()) {
+  if (!slots_) {
     if (entries_.size() > kLinearLimit) Rehash(64);
-  } else if (entries_.size() * 2 > slots_.size()) {
-    Rehash(slots_.size() * 2);  // at most half full keeps probes short
+  } else if (entries_.size() * 2 > slots_->size()) {
+    Rehash(slots_->size() * 2);  // at most half full keeps probes short
   } else {
     IndexEntry(entries_.size() - 1);
   }

@@ -2,6 +2,7 @@
 // The values JSON text reads into: none, bool, 64-bit integer, double, UTF-8 text, list,
 // and a dictionary of text keys that keeps its insertion order.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,13 @@ using TextJsonList = std::vector<TextJsonValue>;
 class TextJsonDict {
  public:
   using Entry = std::pair<std::string, TextJsonValue>;
+
+  TextJsonDict() = default;
+  TextJsonDict(const TextJsonDict& o);
+  TextJsonDict& operator=(const TextJsonDict& o);
+  TextJsonDict(TextJsonDict&& o) noexcept;
+  TextJsonDict& operator=(TextJsonDict&& o) noexcept;
+  ~TextJsonDict();
 
   // A key already present keeps its place and takes the new value.
   void Set(std::string key, TextJsonValue value);
@@ -35,8 +43,9 @@ class TextJsonDict {
   void IndexEntry(size_t entry);
 
   std::vector<Entry> entries_;
-  // Open addressing over entry positions (position + 1; 0 is an empty slot).
-  std::vector<uint32_t> slots_;
+  // Open addressing over entry positions (position + 1; 0 is an empty slot), only for
+  // the larger dictionaries; held apart so that every value stays small.
+  std::unique_ptr<std::vector<uint32_t>> slots_;
 };
 
 class TextJsonValue {

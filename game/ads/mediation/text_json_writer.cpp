@@ -132,14 +132,14 @@ void TextJsonWriter::WriteScalar(uint64_t v) {
 }
 
 // Not-a-number and the infinities have no JSON form.
-void TextJsonWriter::WriteScalar(double v) {
+void TextJsonWriter::WriteNumber(double v, int digits) {
   if (!std::isfinite(v)) return WriteNull();
-  out_ += engine::FormatGeneral(v);
+  char buf[engine::kGeneralFormatMax];
+  out_.append(buf, engine::FormatGeneral(buf, v, digits));
 }
 
-void TextJsonWriter::WriteScalar(float v) {
-  if (!std::isfinite(v)) return WriteNull();
-  out_ += engine::FormatGeneral(v);
-}
+void TextJsonWriter::WriteScalar(double v) { WriteNumber(v, 15); }
+
+void TextJsonWriter::WriteScalar(float v) { WriteNumber(v, 7); }
 
 }  // namespace game

@@ -74,6 +74,7 @@ class TextJsonWriter {
   static std::string KeyText(const K& key);
 
  private:
+  void WriteNumber(double v, int digits);
   std::string out_;
 };
 
