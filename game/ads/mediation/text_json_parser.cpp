@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/exceptions.h"
-#include "engine/io/text_reader.h"
+#include "game/ads/mediation/text_json_utf8.h"
 
 namespace game {
 
@@ -207,7 +207,7 @@ std::string TextJsonParser::ParseString() {
     // Plain runs are copied whole.
     const size_t stop = text_.find_first_of("\"\\", pos_);
     const size_t runEnd = stop == std::string_view::npos ? text_.size() : stop;
-    out.append(text_.data() + pos_, runEnd - pos_);
+    text_json_detail::AppendClean(out, text_.substr(pos_, runEnd - pos_));
     pos_ = runEnd;
     if (AtEnd()) break;
     if (text_[pos_++] == '"') break;
@@ -222,27 +222,11 @@ std::string TextJsonParser::ParseString() {
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
       case 't': out += '\t'; break;
-      case 'u': {
-        char32_t unit = ReadHexUnit();
-        // An escaped pair is one character; a lone half stays a three-byte unit, so it
-        // writes back as the same escape.
-        if (unit >= 0xD800 && unit <= 0xDBFF && text_.size() - pos_ >= 6 && text_[pos_] == '\\' &&
-            text_[pos_ + 1] == 'u') {
-          char32_t low = 0;
-          bool hex = true;
-          for (size_t i = 2; i < 6 && hex; ++i) {
-            const int d = HexDigit(static_cast<unsigned char>(text_[pos_ + i]));
-            hex = d >= 0;
-            low = low * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
-          }
-          if (hex && low >= 0xDC00 && low <= 0xDFFF) {
-            pos_ += 6;
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-          }
-        }
-        engine::AppendUtf8(out, unit);
+      case 'u':
+        // A lone half stays a three-byte unit, so it writes back as the same escape;
+        // an escaped pair joins into one character.
+        text_json_detail::AppendUnit(out, ReadHexUnit());
         break;
-      }
       default: break;  // an unknown escape drops both characters
     }
   }

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/ads/mediation/text_json_utf8.h"
+
 namespace game {
 
 namespace {
@@ -15,17 +17,10 @@ void AppendUnitEscape(std::string& out, uint32_t unit) {
   out.append(esc, 6);
 }
 
-// The UTF-16 units of one UTF-8 step: a three-byte surrogate half (as the reader keeps a
-// lone one) is its own unit; an ill-formed sequence is one U+FFFD.
+// The UTF-16 units of one character: a lone half is its own unit.
 size_t DecodeUnits(std::string_view s, size_t i, uint32_t units[2], int* count) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  if (at(0) == 0xED && i + 2 < s.size() && at(1) >= 0xA0 && at(1) <= 0xBF && (at(2) & 0xC0) == 0x80) {
-    units[0] = 0xD000u | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
-    *count = 1;
-    return 3;
-  }
-  const engine::Utf8Step step = engine::DecodeUtf8(s, i);
-  const char32_t cp = step.valid ? step.codePoint : 0xFFFD;
+  char32_t cp = 0;
+  const size_t length = text_json_detail::Utf8Step(s, i, &cp);
   if (cp >= 0x10000) {
     units[0] = 0xD800u + ((cp - 0x10000) >> 10);
     units[1] = 0xDC00u + ((cp - 0x10000) & 0x3FF);
@@ -34,7 +29,7 @@ size_t DecodeUnits(std::string_view s, size_t i, uint32_t units[2], int* count) 
     units[0] = cp;
     *count = 1;
   }
-  return step.length;
+  return length;
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ TEST(TextJson, ReadsTolerantly) {
       {"backslash at the end", "\"ab\\", "ab"},
       {"trailing values ignored", R"("abc" 5)", "abc"},
       {"raw UTF-8 kept", "\"h\xC3\xA9\"", "h\xC3\xA9"},
+      {"ill-formed bytes", "\"a\xFF" "b\xE2\x82\"", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"raw halves join", "\"\xED\xA0\xBD\xED\xB8\x80\"", "\xF0\x9F\x98\x80"},
+      {"escaped half before a raw one", "\"\\ud83d\xED\xB8\x80\"", "\xF0\x9F\x98\x80"},
+      // Keys are compared once made well-formed, as they will read back.
+      {"keys equal once cleaned", "{\"a\xCB\":1,\"a\xBC\":2}", Dict({{"a\xEF\xBF\xBD", int64_t{2}}})},
       {"empty", "", {}},
       {"whitespace", "  \t\r\n ", {}},
   };
