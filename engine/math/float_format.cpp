@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/exceptions.h"
 
@@ -91,7 +92,16 @@ char* FormatGeneral(char* out, double value, int significantDigits) {
   const int digits = significantDigits < 1 ? 1 : significantDigits > 17 ? 17 : significantDigits;
   // d.ddd...e+XX, correctly rounded: the exponent is the one after rounding.
   char sci[40];
-  const char* sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1).ptr;
+  const char* sciEnd = nullptr;
+  if (digits >= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
+    // The shortest digits that read back as a normal value, when there are few enough,
+    // are the rounded ones too: its half step is far below half a 15-digit step.
+    sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    int n = 0;
+    for (const char* c = sci; c < sciEnd && *c != 'e'; ++c) n += *c >= '0' && *c <= '9';
+    if (n > digits) sciEnd = nullptr;
+  }
+  if (!sciEnd) sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1).ptr;
   const char* e = sci;
   while (*e != 'e') ++e;
   int exponent = 0;
