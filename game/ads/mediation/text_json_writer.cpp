@@ -130,7 +130,14 @@ void TextJsonWriter::WriteScalar(uint64_t v) {
 void TextJsonWriter::WriteNumber(double v, int digits) {
   if (!std::isfinite(v)) return WriteNull();
   char buf[engine::kGeneralFormatMax];
-  out_.append(buf, engine::FormatGeneral(buf, v, digits));
+  char* end = engine::FormatGeneral(buf, v, digits);
+  // Next to the largest double, 15 digits round past it and would read back as infinity;
+  // there the 17 digits that read back exactly are written instead.
+  if (std::fabs(v) > 1.7976931348623e308) {
+    double back = 0;
+    if (std::from_chars(buf, end, back).ec != std::errc()) end = engine::FormatGeneral(buf, v, 17);
+  }
+  out_.append(buf, end);
 }
 
 void TextJsonWriter::WriteScalar(double v) { WriteNumber(v, 15); }

@@ -119,6 +119,7 @@ TEST(TextJson, WritesCompactEscapedText) {
       {"float", TextJson::Serialize(0.1f), "0.1"},
       {"small", TextJson::Serialize(0.00001), "1E-05"},
       {"NaN", TextJson::Serialize(nan), "null"},
+      {"largest double", TextJson::Serialize(std::numeric_limits<double>::max()), "1.7976931348623157E+308"},
       {"infinity", TextJson::Serialize(std::vector<float>{std::numeric_limits<float>::infinity()}), "[null]"},
       {"integers", TextJson::Serialize(std::vector<int>{-1, 0, 7}), "[-1,0,7]"},
       {"unsigned", TextJson::Serialize(std::numeric_limits<uint64_t>::max()), "18446744073709551615"},
@@ -134,7 +135,8 @@ TEST(TextJson, WritesCompactEscapedText) {
 
 // What the writer gives reads back as the same value; numbers to their 15 digits.
 TEST(TextJson, WrittenTextReadsBackAsTheSameValue) {
-  const double values[] = {0.1, 1.0 / 3.0, 1e-5, 2.5e-300, 1.5e300, 123456.789, -0.015625};
+  const double values[] = {0.1,        1.0 / 3.0, 1e-5, 2.5e-300, 1.5e300, 123456.789, -0.015625, 1e-310,
+                           -std::numeric_limits<double>::max()};
   for (double d : values) {
     const TextJsonValue back = TextJson::Deserialize(TextJson::Serialize(d));
     ASSERT_EQ(back.kind(), Kind::Double) << d;
