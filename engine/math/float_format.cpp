@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/exceptions.h"
 
@@ -79,6 +80,71 @@ std::string Fixed(float value, int decimals, bool groups) {
 }  // namespace
 
 std::string FormatFixed(float value, int decimals) { return Fixed(value, decimals, false); }
+
+char* FormatGeneral(char* out, double value, int significantDigits) {
+  auto put = [&out](std::string_view t) {
+    for (char c : t) *out++ = c;
+    return out;
+  };
+  if (std::isnan(value)) return put("NaN");
+  if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity");
+  if (value == 0) return put("0");
+  const int digits = significantDigits < 1 ? 1 : significantDigits > 17 ? 17 : significantDigits;
+  // d.ddd...e+XX, correctly rounded: the exponent is the one after rounding.
+  char sci[40];
+  const char* sciEnd = nullptr;
+  if (digits >= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
+    // The shortest digits that read back as a normal value, when there are few enough,
+    // are the rounded ones too: its half step is far below half a 15-digit step.
+    sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+    int n = 0;
+    for (const char* c = sci; c < sciEnd && *c != 'e'; ++c) n += *c >= '0' && *c <= '9';
+    if (n > digits) sciEnd = nullptr;
+  }
+  if (!sciEnd) sciEnd = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, digits - 1).ptr;
+  const char* e = sci;
+  while (*e != 'e') ++e;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), sciEnd, exponent);
+  const char* p = sci;
+  if (*p == '-') *out++ = *p++;
+  char mantissa[20];  // the significant digits without the point
+  int n = 0;
+  for (; p < e; ++p)
+    if (*p != '.') mantissa[n++] = *p;
+  while (n > 1 && mantissa[n - 1] == '0') --n;
+
+  if (exponent < -4 || exponent >= digits) {
+    *out++ = mantissa[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = put(std::string_view(mantissa + 1, static_cast<size_t>(n - 1)));
+    }
+    const int mag = exponent < 0 ? -exponent : exponent;
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    if (mag < 10) *out++ = '0';
+    return std::to_chars(out, out + 4, mag).ptr;
+  }
+  if (exponent < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int z = -exponent - 1; z > 0; --z) *out++ = '0';
+    return put(std::string_view(mantissa, static_cast<size_t>(n)));
+  }
+  const int intLen = exponent + 1;
+  for (int i = 0; i < intLen; ++i) *out++ = i < n ? mantissa[i] : '0';
+  if (n > intLen) {
+    *out++ = '.';
+    out = put(std::string_view(mantissa + intLen, static_cast<size_t>(n - intLen)));
+  }
+  return out;
+}
+
+std::string FormatGeneral(double value, int significantDigits) {
+  char buf[kGeneralFormatMax];
+  return std::string(buf, FormatGeneral(buf, value, significantDigits));
+}
 
 std::string FormatFloat(float value, std::string_view format) {
   if (format.empty() || format == "R" || format == "r" || format == "G" || format == "g") {

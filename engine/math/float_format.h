@@ -16,4 +16,16 @@ inline std::string_view FormatOr(std::string_view format, std::string_view fallb
 }
 std::string FormatFixed(float value, int decimals);
 
+// The runtime's general format ("G<n>"): at most n significant digits, trailing zeros cut,
+// scientific ("1.5E+15", "1E-05") when the exponent is below -4 or not below n; "NaN",
+// "Infinity", "-Infinity"; negative zero prints as "0".
+std::string FormatGeneral(double value, int significantDigits);
+// The same into a buffer of at least kGeneralFormatMax characters; returns the end.
+inline constexpr int kGeneralFormatMax = 32;
+char* FormatGeneral(char* out, double value, int significantDigits);
+// A number's plain text form, as the runtime writes it: single precision with 7 digits,
+// double precision with 15.
+inline std::string FormatGeneral(float value) { return FormatGeneral(static_cast<double>(value), 7); }
+inline std::string FormatGeneral(double value) { return FormatGeneral(value, 15); }
+
 }  // namespace engine

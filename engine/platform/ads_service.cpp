@@ -42,6 +42,9 @@ const char* ToString(AdsCallKind kind) {
     case AdsCallKind::Initialize: return "Initialize";
     case AdsCallKind::Load: return "Load";
     case AdsCallKind::Show: return "Show";
+    case AdsCallKind::BannerSetPosition: return "Banner.SetPosition";
+    case AdsCallKind::BannerShow: return "Banner.Show";
+    case AdsCallKind::BannerHide: return "Banner.Hide";
   }
   return "?";
 }
@@ -84,6 +87,22 @@ void AdsService::Load(const std::string& adUnitId, IUnityAdsLoadListener* listen
 void AdsService::Show(const std::string& adUnitId, IUnityAdsShowListener* listener) {
   calls_.push_back({AdsCallKind::Show, adUnitId, false, Time::frameCount(), Time::timeAsDouble(), false});
   pending_.push_back(Make(calls_.size() - 1, listener));
+}
+
+void AdsService::BannerSetPosition(BannerPosition position) {
+  AdsCall c{AdsCallKind::BannerSetPosition, "", false, Time::frameCount(), Time::timeAsDouble(), false};
+  c.position = position;
+  calls_.push_back(c);
+}
+
+void AdsService::BannerShow(const std::string& adUnitId) {
+  calls_.push_back({AdsCallKind::BannerShow, adUnitId, false, Time::frameCount(), Time::timeAsDouble(), false});
+}
+
+void AdsService::BannerHide(bool destroy) {
+  AdsCall c{AdsCallKind::BannerHide, "", false, Time::frameCount(), Time::timeAsDouble(), false};
+  c.destroy = destroy;
+  calls_.push_back(c);
 }
 
 int AdsService::Count(AdsCallKind kind, const std::string& id) const {

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-enum class AdsCallKind { Initialize, Load, Show };
+enum class AdsCallKind { Initialize, Load, Show, BannerSetPosition, BannerShow, BannerHide };
 const char* ToString(AdsCallKind kind);
 
 struct AdsCall {
@@ -21,7 +21,9 @@ struct AdsCall {
   bool testMode = false;
   int frame = 0;
   double time = 0.0;  // scaled game time of the call
-  bool answered = false;
+  bool answered = false;  // banner calls are never answered
+  BannerPosition position = BannerPosition::TOP_LEFT;  // BannerSetPosition
+  bool destroy = false;  // BannerHide
 };
 
 class AdsService : public EngineService {
@@ -35,11 +37,18 @@ class AdsService : public EngineService {
   void Load(const std::string& adUnitId, IUnityAdsLoadListener* listener);
   void Show(const std::string& adUnitId, IUnityAdsShowListener* listener);
 
+  void BannerSetPosition(BannerPosition position);
+  void BannerShow(const std::string& adUnitId);
+  void BannerHide(bool destroy);
+
   const std::vector<AdsCall>& calls() const { return calls_; }
   // Calls of a kind, for one id or ("") for all.
   int Count(AdsCallKind kind, const std::string& id = "") const;
   bool initialized() const { return initialized_; }
   bool showing() const { return showing_; }
+  // Advertisement.isSupported; true unless a test or the runner turns it off.
+  bool supported() const { return supported_; }
+  void set_supported(bool supported) { supported_ = supported; }
 
   // Delivering; false when no call waits for the callback (nothing is called then).
   bool CompleteInitialization();
@@ -85,6 +94,7 @@ class AdsService : public EngineService {
   std::vector<Pending> pending_;
   bool initialized_ = false;
   bool showing_ = false;
+  bool supported_ = true;
 };
 
 }  // namespace engine

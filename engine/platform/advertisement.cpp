@@ -108,6 +108,17 @@ bool Advertisement::isInitialized() {
   return s && s->initialized();
 }
 
+bool Advertisement::isSupported() {
+  AdsService* s = AdsService::CurrentOrNull();
+  return !s || s->supported();
+}
+
+void Advertisement::Banner::SetPosition(BannerPosition position) { AdsService::Current().BannerSetPosition(position); }
+
+void Advertisement::Banner::Show(const std::string& adUnitId) { AdsService::Current().BannerShow(adUnitId); }
+
+void Advertisement::Banner::Hide(bool destroy) { AdsService::Current().BannerHide(destroy); }
+
 bool Advertisement::isShowing() {
   AdsService* s = AdsService::CurrentOrNull();
   return s && s->showing();

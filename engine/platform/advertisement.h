@@ -21,6 +21,7 @@ enum class UnityAdsShowError {
   UNKNOWN,
 };
 enum class UnityAdsShowCompletionState { SKIPPED, COMPLETED, UNKNOWN };
+enum class BannerPosition { TOP_LEFT, TOP_CENTER, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_CENTER, BOTTOM_RIGHT, CENTER };
 
 // The value's name, as the runtime prints an enum.
 const char* ToString(UnityAdsInitializationError e);
@@ -67,8 +68,17 @@ class Advertisement {
   static void Show(const std::string& adUnitId, IUnityAdsShowListener* listener = nullptr);
   // True once an initialisation-complete callback was delivered.
   static bool isInitialized();
-  static bool isSupported() { return true; }
+  // The world's setting (AdsService::set_supported); true without a world.
+  static bool isSupported();
   static bool isShowing();
+
+  // The banner calls are recorded like the others; the stand-in never answers them.
+  class Banner {
+   public:
+    static void SetPosition(BannerPosition position);
+    static void Show(const std::string& adUnitId);
+    static void Hide(bool destroy = false);
+  };
 };
 
 }  // namespace engine
