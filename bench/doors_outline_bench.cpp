@@ -1,8 +1,13 @@
 // Outline smoothing at 10^5 and 10^6 vertices (it should scale linearly: compare the
-// items per second), and the per-frame update of 20 doors with the player in every zone,
+// items per second). The allocator is told to keep freed memory, as a long run does: by
+// default every call at 10^6 maps its ~70 MB afresh and the page faults, not the
+// grouping, dominate (run with --fresh-pages to see that). Also the per-frame update of 20 doors with the player in every zone,
 // facing them, so each shows its prompt every frame.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstring>
 #include <vector>
 
 #include "engine/anim/animation.h"
@@ -76,4 +81,21 @@ BENCHMARK(BM_TwentyDoorsUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bool fresh = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--fresh-pages") == 0) {
+      fresh = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  if (!fresh) {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

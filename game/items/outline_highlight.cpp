@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -49,12 +48,16 @@ uint32_t Bits(float f) {
   if (std::isnan(f)) return 0x7fc00000u;
   return std::bit_cast<uint32_t>(f);
 }
+// Float bits of round numbers end in long runs of zeros: the low bits must be mixed in
+// from all of them (the splitmix64 finaliser).
+uint64_t Mix(uint64_t h) {
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
 struct PositionHash {
   size_t operator()(const PositionKey& k) const {
-    uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
-    h ^= (h >> 29) + k.y * 0xBF58476D1CE4E5B9ull;
-    h ^= (h >> 31) + k.z * 0x94D049BB133111EBull;
-    return static_cast<size_t>(h ^ (h >> 32));
+    return static_cast<size_t>(Mix(((static_cast<uint64_t>(k.x) << 32) | k.y) ^ Mix(k.z)));
   }
 };
 
@@ -144,21 +147,38 @@ std::vector<Vector3> OutlineHighlight::SmoothNormals(const Mesh& mesh) {
   // Without a normal per vertex there is nothing to smooth.
   if (result.size() != vertices.size()) return result;
   const size_t n = vertices.size();
-  std::unordered_map<PositionKey, uint32_t, PositionHash> groups;
-  groups.reserve(n);
+  // Open addressing over a flat table that holds the keys, the next lookups fetched
+  // ahead: a large mesh is bound by memory, not by the sums.
+  struct Slot {
+    PositionKey key;
+    uint32_t group;  // + 1; 0 is empty
+  };
+  const size_t capacity = std::bit_ceil(std::max<size_t>(16, n + n / 2));
+  const size_t mask = capacity - 1;
+  std::vector<Slot> slots(capacity, Slot{{0, 0, 0}, 0});
   std::vector<uint32_t> groupOf(n);
   std::vector<Vector3> sums;
   std::vector<uint32_t> sizes;
-  for (size_t i = 0; i < n; ++i) {
+  const PositionHash hash;
+  auto keyOf = [&](size_t i) {
     const Vector3& p = vertices[i];
-    auto [it, added] = groups.try_emplace(PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)}, static_cast<uint32_t>(sums.size()));
-    if (added) {
+    return PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)};
+  };
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&slots[hash(keyOf(i + kAhead)) & mask]);
+    const PositionKey key = keyOf(i);
+    size_t at = hash(key) & mask;
+    while (slots[at].group != 0 && !(slots[at].key == key)) at = (at + 1) & mask;
+    if (slots[at].group == 0) {
       sums.push_back(Vector3::zero());
       sizes.push_back(0);
+      slots[at] = Slot{key, static_cast<uint32_t>(sums.size())};
     }
-    groupOf[i] = it->second;
-    sums[it->second] += result[i];
-    ++sizes[it->second];
+    const uint32_t g = slots[at].group - 1;
+    groupOf[i] = g;
+    sums[g] += result[i];
+    ++sizes[g];
   }
   for (auto& s : sums) s = s.normalized();
   for (size_t i = 0; i < n; ++i)
