@@ -27,9 +27,7 @@ namespace bench {
 using namespace engine;
 
 // Hard-edged geometry: every position carries three vertices with their face normals.
-void BM_SmoothNormals(benchmark::State& state) {
-  World world;
-  const auto n = static_cast<size_t>(state.range(0));
+Ref<Mesh> HardEdged(size_t n) {
   std::vector<Vector3> v(n), normals(n);
   const Vector3 faces[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   for (size_t i = 0; i < n; ++i) {
@@ -41,10 +39,31 @@ void BM_SmoothNormals(benchmark::State& state) {
   mesh->set_indexFormat(IndexFormat::UInt32);
   mesh->set_vertices(v);
   mesh->set_normals(normals);
+  return mesh;
+}
+
+void BM_SmoothNormals(benchmark::State& state) {
+  World world;
+  const auto n = static_cast<size_t>(state.range(0));
+  Ref<Mesh> mesh = HardEdged(n);
   for (auto _ : state) benchmark::DoNotOptimize(game::OutlineHighlight::SmoothNormals(*mesh));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
 }
 BENCHMARK(BM_SmoothNormals)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// What linear looks like on this machine: only the copies of the two arrays smoothing
+// reads, whose cost per vertex also rises once they no longer fit in the cache.
+void BM_ReadVerticesAndNormals(benchmark::State& state) {
+  World world;
+  const auto n = static_cast<size_t>(state.range(0));
+  Ref<Mesh> mesh = HardEdged(n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mesh->vertices());
+    benchmark::DoNotOptimize(mesh->normals());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+BENCHMARK(BM_ReadVerticesAndNormals)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_TwentyDoorsUpdate(benchmark::State& state) {
   World world;

@@ -147,42 +147,65 @@ std::vector<Vector3> OutlineHighlight::SmoothNormals(const Mesh& mesh) {
   // Without a normal per vertex there is nothing to smooth.
   if (result.size() != vertices.size()) return result;
   const size_t n = vertices.size();
-  // Open addressing over a flat table that holds the keys, the next lookups fetched
-  // ahead: a large mesh is bound by memory, not by the sums.
-  struct Slot {
-    PositionKey key;
-    uint32_t group;  // + 1; 0 is empty
-  };
-  const size_t capacity = std::bit_ceil(std::max<size_t>(16, n + n / 2));
-  const size_t mask = capacity - 1;
-  std::vector<Slot> slots(capacity, Slot{{0, 0, 0}, 0});
-  std::vector<uint32_t> groupOf(n);
-  std::vector<Vector3> sums;
-  std::vector<uint32_t> sizes;
   const PositionHash hash;
   auto keyOf = [&](size_t i) {
     const Vector3& p = vertices[i];
     return PositionKey{Bits(p.x), Bits(p.y), Bits(p.z)};
   };
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(&slots[hash(keyOf(i + kAhead)) & mask]);
-    const PositionKey key = keyOf(i);
-    size_t at = hash(key) & mask;
-    while (slots[at].group != 0 && !(slots[at].key == key)) at = (at + 1) & mask;
-    if (slots[at].group == 0) {
-      sums.push_back(Vector3::zero());
-      sizes.push_back(0);
-      slots[at] = Slot{key, static_cast<uint32_t>(sums.size())};
+  // The vertices go by the top bits of their hash into partitions whose tables stay in
+  // cache; one table over a large mesh misses on nearly every lookup. In index order
+  // within a partition, so each group sums in vertex order.
+  constexpr size_t kPartitionSize = 4096;
+  const int bits = static_cast<int>(std::bit_width((n + kPartitionSize - 1) / kPartitionSize));
+  auto partitionOf = [bits](size_t h) { return bits == 0 ? size_t{0} : static_cast<size_t>(uint64_t{h} >> (64 - bits)); };
+  std::vector<size_t> starts((size_t{1} << bits) + 1, 0);
+  for (size_t i = 0; i < n; ++i) ++starts[partitionOf(hash(keyOf(i))) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  struct Entry {
+    PositionKey key;
+    uint32_t index;
+    Vector3 normal;
+  };
+  std::vector<Entry> entries(n);
+  {
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+      const PositionKey key = keyOf(i);
+      entries[next[partitionOf(hash(key))]++] = Entry{key, static_cast<uint32_t>(i), result[i]};
     }
-    const uint32_t g = slots[at].group - 1;
-    groupOf[i] = g;
-    sums[g] += result[i];
-    ++sizes[g];
   }
-  for (auto& s : sums) s = s.normalized();
-  for (size_t i = 0; i < n; ++i)
-    if (sizes[groupOf[i]] > 1) result[i] = sums[groupOf[i]];
+  std::vector<uint32_t> slots;  // group + 1; 0 is empty
+  std::vector<PositionKey> keys;
+  std::vector<Vector3> sums;
+  std::vector<uint32_t> sizes, groupOf;
+  for (size_t b = 0; b + 1 < starts.size(); ++b) {
+    const size_t first = starts[b], count = starts[b + 1] - first;
+    if (count == 0) continue;
+    const size_t mask = std::bit_ceil(std::max<size_t>(16, 2 * count)) - 1;
+    slots.assign(mask + 1, 0);
+    keys.clear();
+    sums.clear();
+    sizes.clear();
+    groupOf.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+      const Entry& e = entries[first + k];
+      size_t at = hash(e.key) & mask;
+      while (slots[at] != 0 && !(keys[slots[at] - 1] == e.key)) at = (at + 1) & mask;
+      if (slots[at] == 0) {
+        keys.push_back(e.key);
+        sums.push_back(Vector3::zero());
+        sizes.push_back(0);
+        slots[at] = static_cast<uint32_t>(keys.size());
+      }
+      const uint32_t g = slots[at] - 1;
+      groupOf[k] = g;
+      sums[g] += e.normal;
+      ++sizes[g];
+    }
+    for (auto& sum : sums) sum = sum.normalized();
+    for (size_t k = 0; k < count; ++k)
+      if (sizes[groupOf[k]] > 1) result[entries[first + k].index] = sums[groupOf[k]];
+  }
   return result;
 }
 
