@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/checked_asset.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/scriptable_object.h"
 
@@ -113,6 +114,7 @@ Object* LoadDataAsset(const std::string& path, const std::string& name) {
       LoadContext::Scope s(ctx, "fields");
       LoadObjectFields(*asset, *fieldsIt, ctx);
     }
+    if (auto* checked = dynamic_cast<CheckedAsset*>(asset.get())) checked->CheckLoaded(ctx);
   } catch (...) {
     Cache().erase(path);
     throw;

@@ -8,12 +8,49 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/data/math_codecs.h"
 #include "engine/render/render_service.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
+void MaterialFloat::Declare(Declaration<MaterialFloat>& d) {
+  d.Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
+}
+void MaterialColor::Declare(Declaration<MaterialColor>& d) {
+  d.Field("name", &MaterialColor::name).Field("value", &MaterialColor::value);
+}
+
+void Material::Declare(Declaration<Material>& d) {
+  d.Field("shader", &Material::shader_)
+      .Field("renderQueue", &Material::renderQueue_)
+      .Field("floats", &Material::assetFloats_)
+      .Field("colors", &Material::assetColors_);
+}
 ENGINE_REGISTER(Material)
+
+void Material::CheckLoaded(LoadContext& ctx) {
+  if (!shader_) {
+    LoadContext::Scope s(ctx, "shader");
+    ctx.Fail("a material needs the name of a registered shader");
+  }
+  for (size_t i = 0; i < assetFloats_.size(); ++i)
+    if (assetFloats_[i].name.empty()) {
+      LoadContext::Scope s(ctx, "floats");
+      LoadContext::Scope at(ctx, "[" + std::to_string(i) + "]");
+      ctx.Fail("a value needs a property name");
+    }
+  for (size_t i = 0; i < assetColors_.size(); ++i)
+    if (assetColors_[i].name.empty()) {
+      LoadContext::Scope s(ctx, "colors");
+      LoadContext::Scope at(ctx, "[" + std::to_string(i) + "]");
+      ctx.Fail("a value needs a property name");
+    }
+  for (auto& f : assetFloats_) SetFloat(f.name, f.value);
+  for (auto& c : assetColors_) SetColor(c.name, c.value);
+  assetFloats_.clear();
+  assetColors_.clear();
+}
 
 namespace {
 int MainTexId() {

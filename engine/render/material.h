@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
+#include "engine/data/checked_asset.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector4.h"
@@ -17,11 +18,32 @@
 namespace engine {
 
 class Texture;
+template <class C>
+class Declaration;
 
-class Material : public Object {
+// A material asset's initial values, by property name.
+struct MaterialFloat {
+  std::string name;
+  float value = 0.0f;
+  static void Declare(Declaration<MaterialFloat>& d);
+};
+struct MaterialColor {
+  std::string name;
+  Color value;
+  static void Declare(Declaration<MaterialColor>& d);
+};
+
+// As a data asset a material names its shader by its registered name:
+//   {"type": "Material", "fields": {"shader": "Outline/Fill", "renderQueue": 3000,
+//    "floats": [{"name": "_OutlineWidth", "value": 2}],
+//    "colors": [{"name": "_OutlineColor", "value": [1, 1, 1, 1]}]}}
+// A file without a known shader is refused.
+class Material : public Object, public CheckedAsset {
   ENGINE_OBJECT(Material, Object)
 
  public:
+  // For the asset loader only, which refuses the asset unless a shader is loaded.
+  Material() = default;
   // ArgumentNullException for a null shader, as the engine's constructor does.
   explicit Material(const Ref<Shader>& shader);
   // The engine's `new Material(shader)` and `new Material(source)`: owned by the world
@@ -97,6 +119,9 @@ class Material : public Object {
   // The material as a pass would see it now.
   MaterialState Snapshot(int pass) const;
 
+  void CheckLoaded(LoadContext& ctx) override;
+  static void Declare(Declaration<Material>& d);
+
  private:
   Ref<Shader> shader_;
   PropertySheet values_;
@@ -113,6 +138,9 @@ class Material : public Object {
   std::vector<KeywordCalls> keywordCalls_;
   int renderQueue_ = 2000;
   bool enableInstancing_ = false;
+  // An asset's initial values until CheckLoaded applies them.
+  std::vector<MaterialFloat> assetFloats_;
+  std::vector<MaterialColor> assetColors_;
 };
 
 }  // namespace engine

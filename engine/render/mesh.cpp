@@ -1,17 +1,46 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/data/math_codecs.h"
 
 namespace engine {
 
 ENGINE_REGISTER(Mesh)
 
 namespace {
+
+Vector4 Wide(const Vector2& e) { return Vector4(e.x, e.y, 0.0f, 0.0f); }
+Vector4 Wide(const Vector3& e) { return Vector4(e.x, e.y, e.z, 0.0f); }
+Vector4 Wide(const Vector4& e) { return e; }
+template <class V>
+std::vector<Vector4> Widen(const std::vector<V>& v) {
+  std::vector<Vector4> out;
+  out.reserve(v.size());
+  for (auto& e : v) out.push_back(Wide(e));
+  return out;
+}
+template <class V>
+V Narrow(const Vector4& e) {
+  if constexpr (std::is_same_v<V, Vector2>) return Vector2(e.x, e.y);
+  else if constexpr (std::is_same_v<V, Vector3>) return Vector3(e.x, e.y, e.z);
+  else return e;
+}
+template <class V>
+constexpr int UVDimension() {
+  return std::is_same_v<V, Vector2> ? 2 : std::is_same_v<V, Vector3> ? 3 : 4;
+}
+
+void CheckChannel(int channel) {
+  if (channel < 0 || channel >= Mesh::kUVChannels)
+    throw ArgumentOutOfRangeException("channel " + std::to_string(channel) + " is not a texture-coordinate channel (0 to 7)");
+}
 
 constexpr size_t kMaxUInt16Vertices = 65535;
 
@@ -74,6 +103,8 @@ void Mesh::set_vertices(const std::vector<Vector3>& v) {
     cpu_.uv.clear();
     cpu_.uv2.clear();
     cpu_.colors.clear();
+    for (auto& c : cpu_.uvs) c.clear();
+    cpu_.uvDimensions.fill(0);
   }
   dirty_ = true;
 }
@@ -89,10 +120,68 @@ void Mesh::set_vertices(const std::vector<Vector3>& v) {
   }
 ENGINE_MESH_ARRAY(Vector3, normals)
 ENGINE_MESH_ARRAY(Vector4, tangents)
-ENGINE_MESH_ARRAY(Vector2, uv)
-ENGINE_MESH_ARRAY(Vector2, uv2)
 ENGINE_MESH_ARRAY(Color, colors)
 #undef ENGINE_MESH_ARRAY
+
+std::vector<Vector2> Mesh::uv() const {
+  std::vector<Vector2> out;
+  GetUVs(0, out);
+  return out;
+}
+void Mesh::set_uv(const std::vector<Vector2>& v) { SetChannel(0, v); }
+std::vector<Vector2> Mesh::uv2() const {
+  std::vector<Vector2> out;
+  GetUVs(1, out);
+  return out;
+}
+void Mesh::set_uv2(const std::vector<Vector2>& v) {
+  if (!Readable("uv2") || !FitsVertices(v.size(), "uv2")) return;
+  StoreUVs(1, Widen(v), 2);
+}
+
+void Mesh::StoreUVs(int channel, std::vector<Vector4> values, int dimension) {
+  const auto c = static_cast<size_t>(channel);
+  if (channel < 2) {
+    auto& legacy = channel == 0 ? cpu_.uv : cpu_.uv2;
+    legacy.clear();
+    legacy.reserve(values.size());
+    for (auto& v : values) legacy.emplace_back(v.x, v.y);
+  }
+  cpu_.uvDimensions[c] = values.empty() ? 0 : dimension;
+  cpu_.uvs[c] = std::move(values);
+  dirty_ = true;
+}
+
+const std::vector<Vector4>* Mesh::ReadUVs(int channel) const {
+  CheckChannel(channel);
+  if (!Readable("uv")) return nullptr;
+  return &cpu_.uvs[static_cast<size_t>(channel)];
+}
+
+template <class V>
+void Mesh::SetChannel(int channel, const std::vector<V>& uvs) {
+  CheckChannel(channel);
+  if (Readable("uv") && FitsVertices(uvs.size(), "uv")) StoreUVs(channel, Widen(uvs), UVDimension<V>());
+}
+
+template <class V>
+void Mesh::GetChannel(int channel, std::vector<V>& out) const {
+  out.clear();
+  if (auto* v = ReadUVs(channel))
+    for (auto& e : *v) out.push_back(Narrow<V>(e));
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector2>& uvs) { SetChannel(channel, uvs); }
+void Mesh::SetUVs(int channel, const std::vector<Vector3>& uvs) { SetChannel(channel, uvs); }
+void Mesh::SetUVs(int channel, const std::vector<Vector4>& uvs) { SetChannel(channel, uvs); }
+void Mesh::GetUVs(int channel, std::vector<Vector2>& out) const { GetChannel(channel, out); }
+void Mesh::GetUVs(int channel, std::vector<Vector3>& out) const { GetChannel(channel, out); }
+void Mesh::GetUVs(int channel, std::vector<Vector4>& out) const { GetChannel(channel, out); }
+
+int Mesh::GetUVDimension(int channel) const {
+  CheckChannel(channel);
+  return (readable_ ? cpu_ : gpu_).uvDimensions[static_cast<size_t>(channel)];
+}
 
 std::vector<Color32> Mesh::colors32() const {
   std::vector<Color32> out;
@@ -269,6 +358,49 @@ void Mesh::UploadMeshData(bool markNoLongerReadable) {
     empty.subMeshes.clear();
     cpu_ = std::move(empty);
   }
+}
+
+void Mesh::Declare(Declaration<Mesh>& d) {
+  d.Field("vertices", &Mesh::assetVertices_)
+      .Field("normals", &Mesh::assetNormals_)
+      .Field("submeshes", &Mesh::assetSubmeshes_);
+}
+
+void Mesh::CheckLoaded(LoadContext& ctx) {
+  const size_t n = assetVertices_.size();
+  if (n > kMaxAssetVertices) {
+    LoadContext::Scope s(ctx, "vertices");
+    ctx.Fail(std::to_string(n) + " vertices; a mesh holds at most " + std::to_string(kMaxAssetVertices));
+  }
+  if (!assetNormals_.empty() && assetNormals_.size() != n) {
+    LoadContext::Scope s(ctx, "normals");
+    ctx.Fail(std::to_string(assetNormals_.size()) + " normals for " + std::to_string(n) + " vertices");
+  }
+  for (size_t sub = 0; sub < assetSubmeshes_.size(); ++sub) {
+    LoadContext::Scope s(ctx, "submeshes");
+    LoadContext::Scope at(ctx, "[" + std::to_string(sub) + "]");
+    const auto& tris = assetSubmeshes_[sub];
+    if (tris.size() % 3 != 0) ctx.Fail(std::to_string(tris.size()) + " indices is not a whole number of triangles");
+    for (size_t i = 0; i < tris.size(); ++i)
+      if (tris[i] < 0 || static_cast<size_t>(tris[i]) >= n) {
+        LoadContext::Scope e(ctx, "[" + std::to_string(i) + "]");
+        ctx.Fail("index " + std::to_string(tris[i]) + " is outside the " + std::to_string(n) + " vertices");
+      }
+  }
+  Data data;
+  data.vertices = std::move(assetVertices_);
+  data.normals = std::move(assetNormals_);
+  data.subMeshes.resize(std::max<size_t>(1, assetSubmeshes_.size()));
+  for (size_t sub = 0; sub < assetSubmeshes_.size(); ++sub)
+    data.subMeshes[sub] = SubMesh{MeshTopology::Triangles, std::move(assetSubmeshes_[sub])};
+  cpu_ = std::move(data);
+  assetVertices_.clear();
+  assetNormals_.clear();
+  assetSubmeshes_.clear();
+  vertexCount_ = static_cast<int>(n);
+  indexFormat_ = n > kMaxUInt16Vertices ? IndexFormat::UInt32 : IndexFormat::UInt16;
+  RecalculateBounds();
+  dirty_ = true;
 }
 
 const Mesh::Data& Mesh::uploaded() {

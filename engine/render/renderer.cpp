@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -45,6 +46,9 @@ void Renderer::Declare(Declaration<Renderer>& d) {
 ENGINE_REGISTER(Renderer)
 ENGINE_REGISTER(MeshRenderer)
 
+void SkinnedMeshRenderer::Declare(Declaration<SkinnedMeshRenderer>& d) { d.Field("sharedMesh", &SkinnedMeshRenderer::mesh_); }
+ENGINE_REGISTER(SkinnedMeshRenderer)
+
 Renderer::~Renderer() {
   if (!registered_) return;
   if (RenderService* s = RenderService::CurrentOrNull()) s->RemoveRenderer(*this);
@@ -78,6 +82,25 @@ Ref<Material> Renderer::material() {
   return instance_;
 }
 
+std::vector<Ref<Material>> Renderer::materials() {
+  std::vector<Ref<Material>> kept;
+  for (auto& m : materials_) {
+    if (!m) continue;
+    const bool own = m == instance_ || std::find(instances_.begin(), instances_.end(), m) != instances_.end();
+    if (own) {
+      kept.push_back(m);
+      continue;
+    }
+    Ref<Material> copy = Material::New(m);
+    copy->set_name(m->name() + " (Instance)");
+    m = copy;
+    kept.push_back(copy);
+  }
+  // Copies no longer in a slot are not this renderer's to keep.
+  instances_ = std::move(kept);
+  return materials_;
+}
+
 const LogName& Renderer::logName() const { return logName_.Follow(gameObjectPtr()->name()); }
 
 std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
@@ -104,6 +127,13 @@ Ref<Mesh> MeshRenderer::drawMesh() const {
 Bounds MeshRenderer::localBounds() const {
   Ref<Mesh> m = drawMesh();
   return m ? m->bounds() : Bounds();
+}
+
+Bounds SkinnedMeshRenderer::localBounds() const { return mesh_ ? mesh_->bounds() : Bounds(); }
+
+Bounds SkinnedMeshRenderer::bounds() const {
+  if (!mesh_) return Renderer::bounds();
+  return TransformBounds(transform()->localToWorldMatrix(), mesh_->bounds());
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -51,6 +51,10 @@ class Renderer : public Component {
   // it stays the shared material; null without a shared material.
   Ref<Material> material();
   void set_material(const Ref<Material>& m) { set_sharedMaterial(m); }
+  // Every shared material as this renderer's own copy, made on first access and kept
+  // while it stays in its slot. Assigning sets the shared materials as given.
+  std::vector<Ref<Material>> materials();
+  void set_materials(const std::vector<Ref<Material>>& m) { materials_ = m; }
 
   // Copies of the renderer's values: the block is cleared, then filled.
   void GetPropertyBlock(MaterialPropertyBlock& dest) const { dest = block_; }
@@ -86,6 +90,8 @@ class Renderer : public Component {
   bool enabled_ = true;
   std::vector<Ref<Material>> materials_;
   Ref<Material> instance_;
+  // Copies made by materials().
+  std::vector<Ref<Material>> instances_;
   MaterialPropertyBlock block_;
   int sortingLayerID_ = 0;
   int sortingOrder_ = 0;
@@ -111,6 +117,24 @@ class MeshRenderer : public Renderer {
  private:
   // Looked up again once the filter is gone; culling asks every frame.
   mutable Ref<MeshFilter> filter_;
+};
+
+// Draws its own mesh (headless: the bind pose; bones are not simulated).
+class SkinnedMeshRenderer : public Renderer {
+  ENGINE_OBJECT(SkinnedMeshRenderer, Renderer)
+
+ public:
+  Ref<Mesh> sharedMesh() const { return mesh_; }
+  void set_sharedMesh(const Ref<Mesh>& m) { mesh_ = m; }
+
+  Bounds bounds() const override;
+  Bounds localBounds() const override;
+  Ref<Mesh> drawMesh() const override { return mesh_; }
+
+  static void Declare(Declaration<SkinnedMeshRenderer>& d);
+
+ private:
+  Ref<Mesh> mesh_;
 };
 
 }  // namespace engine
