@@ -5,9 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/layout_interfaces.h"
 #include "engine/ui/ui_test_fixture.h"
 #include "game/desktop/delayed_action.h"
 #include "game/desktop/delayed_enabler.h"
+#include "game/desktop/layout_rebuild_trigger.h"
 #include "game/desktop/progress_sequence.h"
 
 namespace {
@@ -127,6 +129,58 @@ TEST_F(TimedTest, DelayedEnablerSwitchesTheGroupOfItsKind) {
     enabler->Disable();
     EXPECT_FALSE(group->enabled());
     Object::Destroy(rect->gameObject());
+    world.Step();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the layout passes that reach its rect.
+class PassCounter : public engine::MonoBehaviour, public engine::ILayoutSelfController {
+  ENGINE_OBJECT(PassCounter, engine::MonoBehaviour)
+
+ public:
+  void SetLayoutHorizontal() override { ++passes; }
+  void SetLayoutVertical() override {}
+  int passes = 0;
+};
+
+ENGINE_REGISTER(PassCounter)
+
+// Beside a rect without a trigger, the extra passes the trigger makes: at start, and
+// after its real-time delay.
+TEST_F(TimedTest, LayoutRebuildTriggerRebuildsAtStartOrLaterInRealTime) {
+  struct Case {
+    bool rebuildAtStart, delayed;
+    int extraAtOnce, extraLater;
+  };
+  for (Case c : {Case{true, false, 1, 1}, Case{false, false, 0, 0}, Case{false, true, 0, 1}, Case{true, true, 0, 1}}) {
+    SCOPED_TRACE(std::to_string(c.rebuildAtStart) + std::to_string(c.delayed));
+    Ref<RectTransform> plain = MakeRect("Plain", nullptr, Vector2(0, 0), Vector2(100, 100));
+    Ref<RectTransform> rect = MakeRect("Panel", nullptr, Vector2(0, 0), Vector2(100, 100));
+    plain->gameObject()->SetActive(false);
+    rect->gameObject()->SetActive(false);
+    Ref<PassCounter> control = plain->gameObject()->AddComponent<PassCounter>();
+    Ref<PassCounter> counter = rect->gameObject()->AddComponent<PassCounter>();
+    Ref<LayoutRebuildTrigger> trigger = rect->gameObject()->AddComponent<LayoutRebuildTrigger>();
+    trigger->rebuildAtStart = c.rebuildAtStart;
+    trigger->delayed = c.delayed;
+    trigger->delay = 0.1f;
+    plain->gameObject()->SetActive(true);
+    rect->gameObject()->SetActive(true);
+    world.Step();
+    EXPECT_EQ(counter->passes - control->passes, c.extraAtOnce);
+    world.Step(4);
+    EXPECT_EQ(counter->passes - control->passes, c.extraLater);
+    Time::set_timeScale(0.0f);  // the delay is real time
+    trigger->Rebuild();
+    world.Step(4);
+    Time::set_timeScale(1.0f);
+    EXPECT_EQ(counter->passes - control->passes, c.extraLater + 1);
+    Object::Destroy(rect->gameObject());
+    Object::Destroy(plain->gameObject());
     world.Step();
   }
 }
