@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform_utility.h"
 #include "game/desktop/app_window.h"
+#include "game/desktop/rect_drag.h"
 
 using namespace engine;
 
@@ -52,39 +52,16 @@ bool WindowTitleBar::WindowMaximized() const { return window && window->isMaximi
 
 void WindowTitleBar::OnBeginDrag(PointerEventData& eventData) {
   if (WindowMaximized()) return;
-  RectTransform& t = *Ref<RectTransform>(Target());
-  RectTransform& area = *Ref<RectTransform>(Area());
-  targetStart = t.localPosition();
-  RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.position(), eventData.pressEventCamera(),
-                                                           pointerStart);
+  RectDrag::Begin(*Ref<RectTransform>(Target()), *Ref<RectTransform>(Area()), eventData, targetStart, pointerStart);
 }
 
 void WindowTitleBar::OnDrag(PointerEventData& eventData) {
   if (WindowMaximized()) return;
-  RectTransform& t = *Ref<RectTransform>(Target());
-  RectTransform& area = *Ref<RectTransform>(Area());
-  Vector2 point;
-  if (RectTransformUtility::ScreenPointToLocalPointInRectangle(area, eventData.position(),
-                                                               eventData.pressEventCamera(), point))
-    t.set_localPosition(Vector3(targetStart.x + point.x - pointerStart.x, targetStart.y + point.y - pointerStart.y,
-                                targetStart.z));
+  RectDrag::Follow(*Ref<RectTransform>(Target()), *Ref<RectTransform>(Area()), eventData, targetStart, pointerStart);
   ClampToArea();
 }
 
-void WindowTitleBar::ClampToArea() {
-  RectTransform& t = *Ref<RectTransform>(Target());
-  RectTransform& area = *Ref<RectTransform>(Area());
-  const Rect a = area.rect();
-  const Rect r = t.rect();
-  Vector3 p = t.localPosition();
-  const float minX = a.xMin() - r.xMin(), maxX = a.xMax() - r.xMax();
-  const float minY = a.yMin() - r.yMin(), maxY = a.yMax() - r.yMax();
-  if (p.x < minX) p.x = minX;
-  else if (p.x > maxX) p.x = maxX;
-  if (p.y < minY) p.y = minY;
-  else if (p.y > maxY) p.y = maxY;
-  t.set_localPosition(p);
-}
+void WindowTitleBar::ClampToArea() { RectDrag::ClampInside(*Ref<RectTransform>(Target()), *Ref<RectTransform>(Area())); }
 
 void WindowTitleBar::OnPointerClick(PointerEventData& eventData) {
   if (doubleClickMaximizes && eventData.clickCount() == 2 && window) window->ToggleMaximize();

@@ -5,6 +5,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -276,5 +277,66 @@ TEST_F(LayoutTest, SceneDataConfiguresGroupsAndFitters) {
   ExpectPlacement(*AsRect(GameObject::Find("List/B")->transformPtr()), {60, 36, 60, 10}, "B");
   EXPECT_EQ(uitest::UiScene::Problems(), "");
 }
+
+}  // namespace
+
+namespace {
+
+// Four 50 x 40 cells, spacing 10 across and 5 down, in a 200-wide group with padding
+// left 10 and top 20: three columns fit unless the column count is fixed.
+struct GridCase {
+  const char* name;
+  GridLayoutGroup::Constraint constraint;
+  int constraintCount;
+  int columns;
+};
+
+class GridLayoutTest : public ::testing::TestWithParam<GridCase> {
+ protected:
+  uitest::UiScene scene;
+};
+
+TEST_P(GridLayoutTest, FillsRowsLeftToRightFromTheUpperLeftCorner) {
+  const GridCase& c = GetParam();
+  auto group = MakeRect("Grid", scene.root(), Vector2(0, 0), Vector2(200, 300));
+  Ref<GridLayoutGroup> grid = group->gameObject()->AddComponent<GridLayoutGroup>();
+  RectOffset padding;
+  padding.set_left(10);
+  padding.set_top(20);
+  grid->set_padding(padding);
+  grid->set_cellSize(Vector2(50, 40));
+  grid->set_spacing(Vector2(10, 5));
+  grid->set_constraint(c.constraint);
+  grid->set_constraintCount(c.constraintCount);
+  std::vector<Ref<RectTransform>> cells;
+  for (int i = 0; i < 4; ++i) cells.push_back(MakeRect("Cell" + std::to_string(i), group.get(), Vector2(0, 0), Vector2(7, 9)));
+  scene.world.Step();
+  for (int i = 0; i < 4; ++i)
+    ExpectPlacement(*cells[i], {10.0f + 60.0f * static_cast<float>(i % c.columns), 20.0f + 45.0f * static_cast<float>(i / c.columns), 50, 40},
+                    std::string(c.name) + " cell " + std::to_string(i));
+  const int rows = (4 + c.columns - 1) / c.columns;
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(*group), 20.0f + 45.0f * static_cast<float>(rows) - 5.0f);
+  if (c.constraint == GridLayoutGroup::Constraint::FixedColumnCount) {
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(*group), 10.0f + 60.0f * static_cast<float>(c.columns) - 10.0f);
+  }
+
+  // Switched off, the group leaves the cells where they are.
+  grid->set_enabled(false);
+  cells[0]->set_anchoredPosition(Vector2(123, -45));
+  scene.world.Step();
+  EXPECT_FLOAT_EQ(cells[0]->anchoredPosition().x, 123.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Constraints, GridLayoutTest,
+                         ::testing::Values(GridCase{"flexible", GridLayoutGroup::Constraint::Flexible, 2, 3},
+                                           GridCase{"two columns", GridLayoutGroup::Constraint::FixedColumnCount, 2, 2},
+                                           GridCase{"one column", GridLayoutGroup::Constraint::FixedColumnCount, 1, 1},
+                                           GridCase{"zero counts as one", GridLayoutGroup::Constraint::FixedColumnCount, 0, 1}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (ch == ' ') ch = '_';
+                           return n;
+                         });
 
 }  // namespace
