@@ -219,8 +219,13 @@ void TMP_Text::FillMeshes() {
       m.mesh->set_name(gameObject()->name() + " Text Mesh");
     }
     Mesh& mesh = *m.mesh;
-    mesh.Clear();
-    if (m.vertices.empty()) continue;
+    if (m.vertices.empty()) {
+      if (mesh.vertexCount() > 0) mesh.Clear();
+      continue;
+    }
+    // Refilled in place, so the mesh keeps its storage; the old triangles go first, as
+    // they may name vertices the new text no longer has.
+    mesh.set_triangles({});
     if (m.vertices.size() > std::numeric_limits<uint16_t>::max()) mesh.set_indexFormat(IndexFormat::UInt32);
     mesh.set_vertices(m.vertices);
     mesh.set_uv(m.uvs0);

@@ -15,6 +15,7 @@
 #include "engine/text/text_mesh.h"
 #include "engine/text/tmp_text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_test_fixture.h"
 
 using namespace engine;
 
@@ -195,6 +196,26 @@ TEST(TextComponent, SetTextFormatsItsArguments) {
   }
   t->SetText("{0} and {1}", 7);
   EXPECT_EQ(t->text(), "7 and {1}");
+}
+
+TEST(TextComponent, TheInterfaceTextIsHitByTheEventSystemInsideItsRect) {
+  uitest::UiScene ui;
+  Ref<RectTransform> rt = uitest::MakeRect("Label", ui.root(), Vector2(0, 0), Vector2(200, 50));
+  auto text = rt->gameObject()->AddComponent<TextMeshProUGUI>();
+  EXPECT_EQ(text->rectTransform(), rt.get());  // an existing rect is kept as it is
+  EXPECT_EQ(rt->sizeDelta(), Vector2(200, 50));
+  ui.world.Step();
+  auto hits = [&](float x, float y) {
+    PointerEventData data;
+    data.set_position(uitest::UiScene::Screen(x, y));
+    std::vector<RaycastResult> results;
+    ui.events->RaycastAll(data, results);
+    return !results.empty() && results[0].gameObject == rt->gameObject();
+  };
+  EXPECT_TRUE(hits(90, 20));
+  EXPECT_FALSE(hits(110, 0));
+  text->set_raycastTarget(false);
+  EXPECT_FALSE(hits(0, 0));
 }
 
 TEST(FontAssets, FactoryRecordsItsArgumentsAndFontsAndMaterialsLoadByName) {
