@@ -16,6 +16,7 @@
 // of a plain Transform when the component wakes: 20 x 5 for a 3D text, 200 x 50 for an
 // interface text), around its pivot. With autoSizeTextContainer the rebuild first sets
 // the rect's size to the preferred size (no wrapping).
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,18 +63,18 @@ enum class TextAlignmentOptions : int {
 };
 
 // A list of listeners called in the order added; a listener removed while the list is
-// being called is skipped from then on.
+// being called (even by itself) is skipped from then on and dropped once the call ends.
 template <class Arg>
 class FastAction {
  public:
   int Add(std::function<void(Arg)> fn) {
-    listeners_.push_back({++nextId_, std::move(fn)});
+    listeners_.push_back({++nextId_, true, std::move(fn)});
     return nextId_;
   }
   void Remove(int id) {
     for (auto& l : listeners_)
-      if (l.id == id) {
-        l.fn = nullptr;
+      if (l.id == id && l.live) {
+        l.live = false;
         removed_ = true;
       }
     if (depth_ == 0) Compact();
@@ -82,27 +83,36 @@ class FastAction {
     ++depth_;
     const size_t n = listeners_.size();
     for (size_t i = 0; i < n; ++i)
-      if (listeners_[i].fn) listeners_[i].fn(a);
+      if (listeners_[i].live) listeners_[i].fn(a);
     if (--depth_ == 0) Compact();
   }
   size_t count() const {
     size_t c = 0;
-    for (auto& l : listeners_) c += l.fn ? 1 : 0;
+    for (auto& l : listeners_) c += l.live ? 1 : 0;
     return c;
   }
-  void Clear() { listeners_.clear(); }
+  void Clear() {
+    if (depth_ == 0) {
+      listeners_.clear();
+      return;
+    }
+    for (auto& l : listeners_) l.live = false;
+    removed_ = true;
+  }
 
  private:
   struct Listener {
     int id;
+    bool live;
     std::function<void(Arg)> fn;
   };
   void Compact() {
     if (!removed_) return;
-    std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+    std::erase_if(listeners_, [](const Listener& l) { return !l.live; });
     removed_ = false;
   }
-  std::vector<Listener> listeners_;
+  // A deque: a listener added during a call must not move the one that is running.
+  std::deque<Listener> listeners_;
   int nextId_ = 0;
   int depth_ = 0;
   bool removed_ = false;

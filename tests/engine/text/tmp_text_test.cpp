@@ -218,6 +218,26 @@ TEST(TextComponent, TheInterfaceTextIsHitByTheEventSystemInsideItsRect) {
   EXPECT_FALSE(hits(0, 0));
 }
 
+TEST(TextChangedEvent, ListenersMayRemoveThemselvesOrAddOthersWhileCalled) {
+  FastAction<int> action;
+  std::vector<std::string> calls;
+  int selfId = 0;
+  selfId = action.Add([&](int v) {
+    calls.push_back("self " + std::to_string(v));
+    action.Remove(selfId);
+    for (int i = 0; i < 64; ++i) action.Add([&](int w) { calls.push_back("added " + std::to_string(w)); });
+  });
+  const int other = action.Add([&](int v) { calls.push_back("other " + std::to_string(v)); });
+  action.Call(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"self 1", "other 1"}));  // the new ones wait for the next call
+  EXPECT_EQ(action.count(), 65u);
+  action.Remove(other);
+  calls.clear();
+  action.Call(2);
+  EXPECT_EQ(calls.size(), 64u);
+  EXPECT_EQ(calls.front(), "added 2");
+}
+
 TEST(FontAssets, FactoryRecordsItsArgumentsAndFontsAndMaterialsLoadByName) {
   World w;
   Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
