@@ -50,7 +50,8 @@ class EngineService {
   virtual void OnAfterUpdate() { Unused(kHookAfterUpdate); }
   // Phase 5: cameras and effects.
   virtual void OnRender() { Unused(kHookRender); }
-  // Phase 6, before any service's OnRender, camera or not (text rebuilds).
+  // The rendering phase's start, before any service's OnRender, camera or not (text
+  // rebuilds).
   virtual void OnBeforeRender() { Unused(kHookBeforeRender); }
   // An object is about to be destroyed (it is still alive).
   virtual void OnObjectDestroyed(Object&) { Unused(kHookObjectDestroyed); }
