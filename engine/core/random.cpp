@@ -1,6 +1,8 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -55,15 +57,63 @@ int Random::RangeFromBits(uint32_t bits, int minInclusive, int maxExclusive) {
   return static_cast<int>(mirrored ? hi - offset : lo + offset);
 }
 
-float Random::value() { return UnitFromBits(NextUInt()); }
+namespace {
+ScriptedRandom* g_script = nullptr;
+}
+
+ScriptedRandom::ScriptedRandom() : previous_(g_script) { g_script = this; }
+ScriptedRandom::~ScriptedRandom() { g_script = previous_; }
+ScriptedRandom* ScriptedRandom::active() { return g_script; }
+
+float ScriptedRandom::NextFloat(Kind kind, float lo, float hi) {
+  // The generator's own draw when nothing is queued, taken with the script out of the way.
+  float r;
+  if (queue_.empty()) {
+    g_script = nullptr;
+    r = kind == Kind::Value ? Random::value() : Random::Range(lo, hi);
+    g_script = this;
+  } else {
+    r = static_cast<float>(queue_.front());
+    queue_.pop_front();
+    r = Mathf::Clamp(r, Mathf::Min(lo, hi), Mathf::Max(lo, hi));
+  }
+  calls_.push_back({kind, lo, hi, r});
+  return r;
+}
+
+int ScriptedRandom::NextInt(int minInclusive, int maxExclusive) {
+  int r;
+  if (queue_.empty()) {
+    g_script = nullptr;
+    r = Random::Range(minInclusive, maxExclusive);
+    g_script = this;
+  } else {
+    double v = queue_.front();
+    queue_.pop_front();
+    // Within [min, max) (or (max, min] mirrored), as the generator's draws are.
+    double lo = minInclusive, hi = maxExclusive;
+    if (minInclusive < maxExclusive) hi -= 1;
+    else if (minInclusive > maxExclusive) std::swap(lo, hi), lo += 1;
+    r = static_cast<int>(std::clamp(std::trunc(v), lo, hi));
+  }
+  calls_.push_back({Kind::RangeInt, double(minInclusive), double(maxExclusive), double(r)});
+  return r;
+}
+
+float Random::value() {
+  if (g_script) return g_script->NextFloat(ScriptedRandom::Kind::Value, 0.0f, 1.0f);
+  return UnitFromBits(NextUInt());
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
+  if (g_script) return g_script->NextInt(minInclusive, maxExclusive);
   if (minInclusive == maxExclusive) return minInclusive;
   return RangeFromBits(NextUInt(), minInclusive, maxExclusive);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-  float t = value();
+  if (g_script) return g_script->NextFloat(ScriptedRandom::Kind::RangeFloat, minInclusive, maxInclusive);
+  float t = UnitFromBits(NextUInt());
   // This form lands exactly on both ends; clamp against rounding past them.
   float r = minInclusive * (1.0f - t) + maxInclusive * t;
   float lo = Mathf::Min(minInclusive, maxInclusive), hi = Mathf::Max(minInclusive, maxInclusive);

@@ -3,7 +3,9 @@
 // mapping from bits to ranges of our own so results never depend on the standard
 // library. One global state, like the engine's; main thread only.
 #include <cstdint>
+#include <deque>
 #include <type_traits>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
@@ -64,6 +66,38 @@ class Random {
   static float UnitFromBits(uint32_t bits);
   // The value drawn by Range(min, max) for these bits.
   static int RangeFromBits(uint32_t bits, int minInclusive, int maxExclusive);
+};
+
+// A scripted source for tests: while one exists, value() and both Range forms return its
+// queued values in order (each kept within the call's bounds, as a real draw would be)
+// and fall back to the generator once the queue is empty; every call is recorded.
+class ScriptedRandom {
+ public:
+  enum class Kind { Value, RangeInt, RangeFloat };
+  struct Call {
+    Kind kind;
+    double min, max;  // 0 and 1 for value()
+    double result;
+  };
+
+  ScriptedRandom();
+  ~ScriptedRandom();
+  ScriptedRandom(const ScriptedRandom&) = delete;
+  ScriptedRandom& operator=(const ScriptedRandom&) = delete;
+
+  void Queue(double v) { queue_.push_back(v); }
+  const std::vector<Call>& calls() const { return calls_; }
+  size_t queued() const { return queue_.size(); }
+
+  // For Random: the value of this call, recorded.
+  float NextFloat(Kind kind, float lo, float hi);
+  int NextInt(int minInclusive, int maxExclusive);
+  static ScriptedRandom* active();
+
+ private:
+  std::deque<double> queue_;
+  std::vector<Call> calls_;
+  ScriptedRandom* previous_;
 };
 
 }  // namespace engine

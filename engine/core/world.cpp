@@ -656,7 +656,8 @@ void World::Step(int frames) {
     // 5. destroys of this frame's update loop, before anything is drawn
     FlushDestroys(true);
 
-    // 6. rendering
+    // 6. rendering, after the changed texts are rebuilt
+    ForEachHooked(EngineService::kHookBeforeRender, [](EngineService& s) { s.OnBeforeRender(); });
     ForEachHooked(EngineService::kHookRender, [](EngineService& s) { s.OnRender(); });
 
     // 7. end of frame

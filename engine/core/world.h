@@ -13,7 +13,8 @@
 //  5. destroys: everything destroyed since the fixed steps, and the delayed destroys that
 //     are due, so nothing destroyed in the update loop is drawn or seen alive by
 //     end-of-frame routines
-//  6. rendering (services' OnRender)
+//  6. rendering: first the changed texts are rebuilt (services' OnBeforeRender), then
+//     cameras and effects (services' OnRender)
 //  7. end-of-frame routines
 //  8. destroys asked for while rendering or at the end of the frame, then a pending
 //     scene load
@@ -49,12 +50,15 @@ class EngineService {
   virtual void OnAfterUpdate() { Unused(kHookAfterUpdate); }
   // Phase 5: cameras and effects.
   virtual void OnRender() { Unused(kHookRender); }
+  // The rendering phase's start, before any service's OnRender, camera or not (text
+  // rebuilds).
+  virtual void OnBeforeRender() { Unused(kHookBeforeRender); }
   // An object is about to be destroyed (it is still alive).
   virtual void OnObjectDestroyed(Object&) { Unused(kHookObjectDestroyed); }
 
  private:
   friend class World;
-  enum Hook { kHookInput, kHookFixedStep, kHookAfterUpdate, kHookRender, kHookObjectDestroyed, kHookCount };
+  enum Hook { kHookInput, kHookFixedStep, kHookAfterUpdate, kHookRender, kHookObjectDestroyed, kHookBeforeRender, kHookCount };
   // The default hooks note that they were not overridden, so the world stops calling them.
   void Unused(Hook h) { unused_ |= 1u << h; }
   unsigned unused_ = 0;
