@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "game/flow/menu_clicks.h"
 #include "game/flow/menu_command_router.h"
 #include "game/flow/mode_panels.h"
+#include "game/flow/save_file_store.h"
 #include "game/flow/toggle_object_switch.h"
 #include "game/threats/animation_player.h"
 #include "support/game_data.h"
@@ -177,6 +180,23 @@ TEST(MainMenuPanels, HandlersShowHideLinkAndClick) {
     c.act(m);
     c.check(m);
   }
+}
+
+TEST(MainMenuStartUp, AnUnreadableStartUpFileIsReportedOnceAndLeftOnDisk) {
+  World world;
+  testing_support::GameData data;
+  const std::string path = SaveFileStore::PathOf(MainMenu::kStartupKey);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << "not a record";
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu", &error)) << error;
+  world.Step();
+  int warnings = 0;
+  for (auto& r : Log::records()) warnings += r.type == LogType::Warning && r.text.find(path) != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(SaveFileStore::currentInt, 0);
+  EXPECT_TRUE(Cursor::visible());
 }
 
 TEST(DetailSettingsPanel, DetailFlagsAreExclusiveAndTheChoiceGoesIntoTheTargetsFirstField) {

@@ -93,6 +93,10 @@ TEST(ModeCompletion, AddsTheModesRewardToTheSavedTotalAndUnlocksItsAchievement) 
       EXPECT_EQ(info[0], std::string("Steam achievement ") + kTwoToFive + ": False");
       EXPECT_EQ(info[1], std::string("Steam achievement ") + kOne + ": False");
       EXPECT_EQ(info[2], std::string("Steam achievement ") + kZero + ": False");
+      if (c.achievement) {
+        ASSERT_EQ(info.size(), 4u);
+        EXPECT_EQ(info[3], std::string("Steam achievement ") + c.achievement + " unlocked");
+      }
       for (const char* id : {kTwoToFive, kOne, kZero})
         EXPECT_EQ(Achievement(id).State(), c.achievement && std::string(id) == c.achievement) << id;
     } else {
