@@ -12,4 +12,9 @@ namespace game {
 // writes nothing; returns whether it wrote.
 bool WriteDeclaredBool(engine::Object& target, std::size_t position, bool value);
 
+// The same for a field holding one object reference: writes `value` (null allowed) when
+// the field's type accepts it. A field of another kind, or a reference type `value` is
+// not, gets one error and keeps its value.
+bool WriteDeclaredObject(engine::Object& target, std::size_t position, engine::Object* value);
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "game/flow/keep_first.h"
 
 namespace game {
 
@@ -10,14 +11,7 @@ namespace {
 [[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] { GameContext::instance = nullptr; }), true);
 }
 
-void GameContext::Awake() {
-  if (instance == nullptr) {
-    instance = engine::Ref<GameContext>(this);
-    engine::Object::DontDestroyOnLoad(gameObject());
-  } else if (instance.get() != this) {
-    engine::Object::Destroy(gameObject());
-  }
-}
+void GameContext::Awake() { KeepFirstInstance(instance, *this); }
 
 void GameContext::Configure(int newMode, bool newModeBelowTwo, bool newOptionEnabled, bool newRandomNoisesEnabled,
                             bool newKillerPassive, const std::string& newChosenName) {

@@ -11,6 +11,7 @@
 #include "engine/io/keep_aside.h"
 #include "game/flow/localized_caption.h"
 #include "game/flow/save_file_store.h"
+#include "game/flow/keep_first.h"
 
 namespace game {
 
@@ -31,14 +32,7 @@ void CaptionEntry::Declare(engine::Declaration<CaptionEntry>& d) {
       .Field("firstText", &CaptionEntry::firstText);
 }
 
-void LanguageSelector::Awake() {
-  if (instance == nullptr) {
-    instance = engine::Ref<LanguageSelector>(this);
-    engine::Object::DontDestroyOnLoad(gameObject());
-  } else if (instance.get() != this) {
-    engine::Object::Destroy(gameObject());
-  }
-}
+void LanguageSelector::Awake() { KeepFirstInstance(instance, *this); }
 
 void LanguageSelector::OnEnable() {
   engine::SceneManager::sceneLoaded().Add({this, &LanguageSelector::OnSceneLoaded});

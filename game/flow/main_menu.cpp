@@ -3,8 +3,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/data/declare.h"
 #include "engine/data/scene_manager.h"
+#include "engine/input/cursor.h"
+#include "engine/io/application.h"
 #include "game/flow/game_context.h"
 #include "game/flow/name_entry_list.h"
+#include "game/flow/save_file_store.h"
 #include "game/items/sound_library.h"
 
 namespace game {
@@ -15,6 +18,17 @@ bool BelowTwo(int mode) { return mode == 0 || mode == 1; }
 bool RandomNoises(int mode) { return mode == 0 || mode == 1 || mode == 4 || mode == 5; }
 
 }  // namespace
+
+void PlayClickClip(engine::AudioSource& source, const engine::Ref<engine::AudioClip>& clip, float volume) {
+  source.set_clip(clip);
+  source.set_volume(volume);
+  source.Play();
+}
+
+void MainMenu::Start() {
+  engine::Cursor::set_visible(true);
+  SaveFileStore::Read(SaveFileStore::kIntKind, kStartupKey);
+}
 
 void MainMenu::StartLevel(const char* scene) {
   // Everything is read before the context is written, so a missing reference stops
@@ -89,18 +103,46 @@ void MainMenu::RefreshContextToggle() {
   GameContext::instance->modeBelowTwo = contextToggle->isOn();
 }
 
+void MainMenu::ShowNameEntryPanel() {
+  nameEntryPanel->SetActive(true);
+  PlayUiSound(1, 0.5f);
+}
+
 void MainMenu::HideNameEntryPanel() {
   nameEntryPanel->SetActive(false);
   PlayUiSound(2, 0.5f);
 }
 
+void MainMenu::ShowInfoPanel() {
+  if (!keepInfoPanel) infoPanel->SetActive(true);
+}
+
+void MainMenu::HideInfoPanel() {
+  PlayUiSound(2, 0.5f);
+  if (!keepInfoPanel) infoPanel->SetActive(false);
+}
+
+void MainMenu::ShowSecondPanel() { secondPanel->SetActive(true); }
+
+void MainMenu::HideSecondPanel() {
+  secondPanel->SetActive(false);
+  PlayUiSound(2, 0.5f);
+}
+
+void MainMenu::OpenLinkA() { engine::Application::OpenURL(kLinkA); }
+void MainMenu::OpenLinkB() { engine::Application::OpenURL(kLinkB); }
+
 void MainMenu::PlayUiSound(int which, float volume) {
   engine::AudioSource& source = *GetComponent<engine::AudioSource>();
   SoundLibrary& library = *SoundLibrary::instance;
-  source.set_clip(which == 1 ? library.uiClipA : library.uiClipB);
-  source.set_volume(volume);
-  source.Play();
+  PlayClickClip(source, which == 1 ? library.uiClipA : library.uiClipB, volume);
 }
+
+void MainMenu::PlayClickSoft() { PlayUiSound(1, 0.25f); }
+void MainMenu::PlayClickQuiet() { PlayUiSound(2, 0.2f); }
+
+void MainMenu::ScheduleFirst(float delay) { Invoke(kScheduledFirst, delay); }
+void MainMenu::ScheduleSecond(float delay) { Invoke(kScheduledSecond, delay); }
 
 void MainMenu::Declare(engine::Declaration<MainMenu>& d) {
   d.Field("contextToggle", &MainMenu::contextToggle)
@@ -116,7 +158,18 @@ void MainMenu::Declare(engine::Declaration<MainMenu>& d) {
       .Method("StartGame", &MainMenu::StartGame)
       .Method("StartGameSecondLevel", &MainMenu::StartGameSecondLevel)
       .Method("RefreshContextToggle", &MainMenu::RefreshContextToggle)
-      .Method("HideNameEntryPanel", &MainMenu::HideNameEntryPanel);
+      .Method("ShowNameEntryPanel", &MainMenu::ShowNameEntryPanel)
+      .Method("HideNameEntryPanel", &MainMenu::HideNameEntryPanel)
+      .Method("ShowInfoPanel", &MainMenu::ShowInfoPanel)
+      .Method("HideInfoPanel", &MainMenu::HideInfoPanel)
+      .Method("ShowSecondPanel", &MainMenu::ShowSecondPanel)
+      .Method("HideSecondPanel", &MainMenu::HideSecondPanel)
+      .Method("OpenLinkA", &MainMenu::OpenLinkA)
+      .Method("OpenLinkB", &MainMenu::OpenLinkB)
+      .Method("PlayClickSoft", &MainMenu::PlayClickSoft)
+      .Method("PlayClickQuiet", &MainMenu::PlayClickQuiet)
+      .Method("ScheduleFirst", &MainMenu::ScheduleFirst)
+      .Method("ScheduleSecond", &MainMenu::ScheduleSecond);
 }
 
 ENGINE_REGISTER(MainMenu)
