@@ -17,7 +17,10 @@
 #include "engine/io/application.h"
 #include "engine/render/quality_settings.h"
 #include "game/effects/analog_video_effect.h"
+#include "game/flow/detail_settings_panel.h"
 #include "game/flow/quality_settings_applier.h"
+#include "game/flow/unlock_progress.h"
+#include "game/flow/unlock_switches.h"
 #include "game/flow/volume_settings.h"
 #include "support/game_data.h"
 
@@ -57,6 +60,21 @@ TEST_F(OptionsScene, EveryPlayableSceneKeepsTheKeysAt200FramesASecond) {
     ASSERT_TRUE(QualitySettingsApplier::instance);
     EXPECT_TRUE(QualitySettingsApplier::instance->simpleControls);
     EXPECT_EQ(Application::targetFrameRate(), QualitySettingsApplier::kSimpleFrameRate);
+  }
+}
+
+// The menu's detail choice and the unlock switches reach every level.
+TEST_F(OptionsScene, EveryLevelCarriesTheDetailPanelAndTheUnlockPieces) {
+  for (const char* scene : {"Level1", "Level2"}) {
+    SCOPED_TRACE(scene);
+    World w{WorldOptions{1.0 / 60.0, 0}};
+    Load(scene);
+    w.Step(2);
+    ASSERT_TRUE(DetailSettingsPanel::instance);
+    EXPECT_TRUE(DetailSettingsPanel::instance->detailHigh);
+    EXPECT_EQ(FindObjectsOfType<UnlockSwitches>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<UnlockProgress>().size(), 1u);
+    EXPECT_TRUE(UnlockProgress::instance);
   }
 }
 
