@@ -155,6 +155,35 @@ TEST_F(CameraMotionTest, PitchStopsAtItsLimitsAndDisabledInputFreezesTheLook) {
   EXPECT_NEAR(Yaw(), 0.0f, 1e-5f);
 }
 
+// Euler angles read back in [0, 360): a pivot tilted up at start is a small upward pitch,
+// not one past the limit that the first look would snap to.
+TEST_F(CameraMotionTest, APivotTiltedUpAtStartKeepsItsPitch) {
+  struct Case {
+    const char* name;
+    float pivotX, pitch;
+  };
+  for (const Case& c : {Case{"up", -10.0f, 10.0f}, Case{"down", 20.0f, -20.0f}}) {
+    SCOPED_TRACE(c.name);
+    body_ = GameObject::Create("Body");
+    body_->SetActive(false);
+    body_->AddComponent<CharacterController>();
+    body_->AddComponent<game::PlayerInputState>()->useTouchControls = false;
+    body_->AddComponent<game::FootstepClipPlayer>();
+    body_->AddComponent<game::FirstPersonMotor>()->set_enabled(false);
+    auto pivot = GameObject::Create("Pivot");
+    pivot->transform()->set_localEulerAngles(Vector3(c.pivotX, 0, 0));
+    auto motion = body_->AddComponent<game::FirstPersonCameraMotion>();
+    motion->pitchPivot = pivot->transform();
+    motion->bobSettings.camera = GameObject::Create("Camera")->transform();
+    body_->SetActive(true);
+    world_.Step(3);
+    EXPECT_NEAR(motion->pitch, c.pitch, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(pivot->transform()->localRotation(), Quaternion::Euler(c.pivotX, 0, 0)), 0.0f, 1e-2f);
+    Object::Destroy(body_);
+    world_.Step();
+  }
+}
+
 TEST_F(CameraMotionTest, ResetPitchAndEnableTouchControlsAreReachedByName) {
   auto motion = Build();
   motion->pitch = 20.0f;
