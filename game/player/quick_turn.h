@@ -4,7 +4,7 @@
 // on-screen buttons. The `turning` flag is shared by all instances.
 //
 // Q and E are also the action input's keys: in the shipped levels keysEnabled is clear and
-// only the buttons of the touch control set turn; the player demo turns by the keys.
+// only the two on-screen buttons turn; the player demo turns by the keys.
 #include "engine/core/behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
