@@ -203,8 +203,9 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
   double dot = Dot(a, b);
   double bx = b.x, by = b.y, bz = b.z, bw = b.w;
-  // Take the short way round.
-  if (dot < 0.0) {
+  // Take the short way round. Half a turn away (dot near 0) both ways are equally short:
+  // keep b as given, so the caller's sign of b, not rounding, picks the direction.
+  if (dot < -kEpsilon) {
     dot = -dot;
     bx = -bx; by = -by; bz = -bz; bw = -bw;
   }

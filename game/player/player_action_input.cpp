@@ -12,25 +12,18 @@
 #include "game/items/player_hands.h"
 #include "game/items/player_view_marker.h"
 #include "game/player/first_person_motor.h"
+#include "game/player/player_state_fx.h"
 
 namespace game {
 
 namespace {
 [[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] { PlayerActionInput::instance = nullptr; }), true);
 
-// The first active behaviour of the scene that implements `I`.
-template <class I>
-engine::Ref<engine::MonoBehaviour> FindReporting() {
-  for (auto& b : engine::FindObjectsOfType<engine::MonoBehaviour>(false))
-    if (dynamic_cast<const I*>(b.get())) return b;
-  return nullptr;
-}
-
 }  // namespace
 
 void PlayerActionInput::Start() {
   instance = engine::Ref<PlayerActionInput>(this);
-  stateFx = FindReporting<PlayerStunReport>();
+  stateFx = engine::FindObjectOfType<PlayerStateFx>();
   motor = engine::FindObjectOfType<FirstPersonMotor>();
   cameraTransform = engine::FindObjectOfType<PlayerViewMarker>()->transform();
 }
@@ -38,8 +31,7 @@ void PlayerActionInput::Start() {
 bool PlayerActionInput::SimpleControls() { return QualitySettingsApplier::instance->simpleControls; }
 
 bool PlayerActionInput::IsStunned() const {
-  auto* report = dynamic_cast<const PlayerStunReport*>(stateFx.get());
-  return report && report->IsStunned();
+  return stateFx && stateFx->stunned;
 }
 
 void PlayerActionInput::Update() {

@@ -4,9 +4,8 @@
 // controls set; otherwise interface buttons wired in scene data call the *Button
 // operations and the update only keeps the HUD.
 //
-// The control scheme is the scene's QualitySettingsApplier's. The player state effects
-// report the stun through the small interface below, found in the scene by type: without
-// state effects the player is never stunned.
+// The control scheme is the scene's QualitySettingsApplier's; the stun is the scene's
+// PlayerStateFx's (without one the player is never stunned).
 #include <string>
 #include <vector>
 
@@ -25,13 +24,7 @@ class Declaration;
 namespace game {
 
 class FirstPersonMotor;
-
-// Implemented by the player state effects.
-class PlayerStunReport {
- public:
-  virtual ~PlayerStunReport() = default;
-  virtual bool IsStunned() const = 0;
-};
+class PlayerStateFx;
 
 class PlayerActionInput : public engine::MonoBehaviour {
   ENGINE_OBJECT(PlayerActionInput, engine::MonoBehaviour)
@@ -43,7 +36,7 @@ class PlayerActionInput : public engine::MonoBehaviour {
   // How far past a carried body part the release flings it.
   static constexpr float kFlingReach = 1.0f;
 
-  engine::Ref<engine::MonoBehaviour> stateFx;  // a PlayerStunReport
+  engine::Ref<PlayerStateFx> stateFx;
   engine::Ref<HeldItemHintPanel> toolFlags;
   engine::Ref<engine::Image> actionIcon;
   engine::Ref<engine::Behaviour> holdingIndicator;

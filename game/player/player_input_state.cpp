@@ -36,7 +36,9 @@ bool PlayerInputState::WasActionPadReleased() const {
 }
 
 void PlayerInputState::Declare(engine::Declaration<PlayerInputState>& d) {
-  d.Field("useTouchControls", &PlayerInputState::useTouchControls).Field("controls", &PlayerInputState::controls);
+  d.Field("useTouchControls", &PlayerInputState::useTouchControls)
+      .Field("controls", &PlayerInputState::controls)
+      .Method("EnableTouchControls", &PlayerInputState::EnableTouchControls);
 }
 ENGINE_REGISTER(PlayerInputState)
 

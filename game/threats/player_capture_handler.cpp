@@ -9,6 +9,7 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "game/flow/music_director.h"
+#include "game/player/first_person_camera_motion.h"
 #include "game/player/first_person_motor.h"
 #include "game/threats/killer_ai.h"
 
@@ -17,6 +18,7 @@ namespace game {
 void PlayerCaptureHandler::Start() {
   killer = engine::FindObjectOfType<KillerAI>();
   motor = GetComponent<FirstPersonMotor>();
+  cameraMotion = GetComponent<FirstPersonCameraMotion>();
   music = engine::FindObjectOfType<MusicDirector>();
 }
 
@@ -43,6 +45,7 @@ void PlayerCaptureHandler::SetControlsLocked(bool locked) {
 
 void PlayerCaptureHandler::SetMovementEnabled(bool on) {
   if (motor) motor->set_enabled(on);
+  if (cameraMotion) cameraMotion->set_enabled(on);
 }
 
 void PlayerCaptureHandler::OnCaught(bool /*withCamera*/) {

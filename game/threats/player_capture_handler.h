@@ -19,6 +19,7 @@ namespace game {
 
 class KillerAI;
 class FirstPersonMotor;
+class FirstPersonCameraMotion;
 class MusicDirector;
 
 class PlayerCaptureHandler : public engine::MonoBehaviour, public engine::PhysicsMessages {
@@ -35,6 +36,7 @@ class PlayerCaptureHandler : public engine::MonoBehaviour, public engine::Physic
   engine::Ref<KillerAI> killer;
   bool controlsLocked = false;
   engine::Ref<FirstPersonMotor> motor;
+  engine::Ref<FirstPersonCameraMotion> cameraMotion;
   bool captured = false;
   bool falling = false;
   float fallSpeed = 9.0f;
@@ -46,6 +48,7 @@ class PlayerCaptureHandler : public engine::MonoBehaviour, public engine::Physic
   void OnTriggerEnter(engine::Collider& other) override;
 
   void SetControlsLocked(bool locked);
+  // The motor and the camera motion together.
   void SetMovementEnabled(bool on);
   // The catch: the player is held still (the death sequence that follows is not built).
   void OnCaught(bool withCamera);

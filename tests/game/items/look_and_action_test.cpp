@@ -17,19 +17,10 @@
 #include "game/player/footstep_clip_player.h"
 #include "game/player/player_action_input.h"
 #include "game/player/player_input_state.h"
+#include "game/player/player_state_fx.h"
 #include "items_fixture.h"
 
 namespace items_test {
-
-// Stands in for the player state effects: only its stun flag is read.
-class StunFlag : public MonoBehaviour, public PlayerStunReport {
-  ENGINE_OBJECT(StunFlag, MonoBehaviour)
- public:
-  bool stunned = false;
-  bool IsStunned() const override { return stunned; }
-  static void Declare(Declaration<StunFlag>& d) { d.Field("stunned", &StunFlag::stunned); }
-};
-ENGINE_REGISTER(StunFlag)
 
 // Stands in for a carried body part: records how it was dropped.
 class CarriedPart : public InteractableItem {
@@ -60,7 +51,9 @@ class LookTest : public ItemsFixture {
     input->actionIcon = iconObject->AddComponent<Image>();
     input->holdingIndicator = GameObject::Create("Holding")->AddComponent<AudioSource>();
     for (int i = 0; i < 4; ++i) input->stateSprites.push_back(Sprite::Create(nullptr, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f)));
-    stun = hud->AddComponent<StunFlag>();
+    // Only its stun flag is read here; its own update needs a controller it has not.
+    stun = hud->AddComponent<PlayerStateFx>();
+    stun->set_enabled(false);
     input->toolFlags = HintPanel();
     GameObject::Create("Quality")->AddComponent<QualitySettingsApplier>()->simpleControls = true;
   }
@@ -73,7 +66,7 @@ class LookTest : public ItemsFixture {
   Ref<ItemLookRaycast> look;
   Ref<PlayerActionInput> input;
   Ref<GameObject> captionPanel;
-  Ref<StunFlag> stun;
+  Ref<PlayerStateFx> stun;
 };
 
 TEST_F(LookTest, TargetCaptionAndIconFollowWhatIsInFront) {

@@ -36,7 +36,7 @@ TEST_F(TestLevelTest, TheDemoWalksRunsJumpsAndCrouchesThroughTheLevel) {
   EXPECT_EQ(GameObject::Find("TestLevel/LowCeiling")->layer(), LayerMask::NameToLayer("Blocking"));
   auto motor = player->GetComponent<game::FirstPersonMotor>();
   ASSERT_TRUE(motor);
-  EXPECT_TRUE(GameObject::Find("Player/Camera"));
+  EXPECT_TRUE(GameObject::Find("Player/Head/Camera"));
   InputService::Current()->PlayScript(LoadInputScript(std::string(GAME_SOURCE_DIR) + "/data/input/walk_demo.txt"));
 
   float topSpeed = 0, topY = 0;
