@@ -44,7 +44,7 @@ class AdEventsHubTest : public ::testing::Test {
   static inline int handlerKey = 0;
 };
 
-TEST_F(AdEventsHubTest, StartNamesTheObjectAndKeepsItOverSceneLoadsAndMessagesReachTheCallbacks) {
+TEST_F(AdEventsHubTest, OnWakeTheObjectTakesTheListenerNameSurvivesASceneLoadAndMessagesReachTheCallbacks) {
   World world;
   auto go = GameObject::Create("Hub");
   go->AddComponent<AdEventsHub>();
