@@ -17,6 +17,8 @@
 //   12.0 ads OnUnityAdsAdLoaded Interstitial_Default
 //                                  a line kind another service registers (here the
 //                                  advertising stand-in's callbacks, engine/platform/ads_service.h)
+//   12.5 message Listener OnLoaded "{}"  a native message to an object by name: method and
+//                                  text, none when left out (engine/platform/native_message.h)
 //   6.0 mic Headset 0.02           a microphone's level from then on: a scripted device's
 //                                  amplitude, a sound file's gain (engine/audio/microphone.h)
 //   7.0 speech "hello computer" low  a phrase the speech recognisers hear, and the

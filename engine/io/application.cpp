@@ -112,6 +112,8 @@ std::string Application::version() { return S().config.version; }
 std::string Application::productName() { return S().config.productName; }
 std::string Application::companyName() { return S().config.companyName; }
 RuntimePlatform Application::platform() { return S().config.platform; }
+std::string Application::unityVersion() { return S().config.unityVersion; }
+void Application::set_unityVersion(const std::string& value) { S().config.unityVersion = value; }
 
 bool Application::isEditor() {
   switch (platform()) {

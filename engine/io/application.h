@@ -33,6 +33,7 @@ struct ApplicationConfig {
   std::string productName = "Game";
   std::string companyName = "DefaultCompany";
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::string unityVersion = "2022.3.0f1";  // the engine's own version text
 };
 
 class Application {
@@ -50,6 +51,8 @@ class Application {
   static std::string productName();
   static std::string companyName();
   static RuntimePlatform platform();
+  static std::string unityVersion();
+  static void set_unityVersion(const std::string& value);
   static bool isEditor();
   static bool isMobilePlatform();
 

@@ -10,6 +10,9 @@ inline constexpr std::string_view kBannerAdUnitId = "Banner_Android";
 
 class AdServiceConstants {
  public:
+  static std::string TextA() { return "Interstitial_Android"; }
+  static std::string TextB() { return "Rewarded_Android"; }
+  static std::string TextC() { return "Native_Android"; }
   static std::string TextD() { return std::string(kBannerAdUnitId); }
 };
 
