@@ -101,6 +101,7 @@ bool AnyKeyOf(const std::string& name, Test test) {
 
 struct TouchOptions {
   bool multiTouch = true;
+  bool simulateMouse = true;
 };
 TouchOptions& Options() {
   static TouchOptions o;
@@ -149,6 +150,8 @@ std::vector<Touch> Input::touches() {
 
 bool Input::multiTouchEnabled() { return Options().multiTouch; }
 void Input::set_multiTouchEnabled(bool v) { Options().multiTouch = v; }
+bool Input::simulateMouseWithTouches() { return Options().simulateMouse; }
+void Input::set_simulateMouseWithTouches(bool v) { Options().simulateMouse = v; }
 Vector3 Input::acceleration() { return InputState::acceleration(); }
 
 }  // namespace engine

@@ -55,6 +55,10 @@ class Input {
   static bool touchSupported() { return true; }
   static bool multiTouchEnabled();
   static void set_multiTouchEnabled(bool v);
+  // On by default; the headless input never turns touches into mouse events, so only the
+  // setting is kept.
+  static bool simulateMouseWithTouches();
+  static void set_simulateMouseWithTouches(bool v);
   // The device's acceleration in g; zero unless set.
   static Vector3 acceleration();
 };

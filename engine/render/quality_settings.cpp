@@ -12,6 +12,7 @@ struct State {
   int level = -1;  // -1: the highest
   bool expensive = false;
   int mipmapLimit = 0;
+  int vSyncCount = 1;
 };
 
 State& Current() {
@@ -49,6 +50,9 @@ bool QualitySettings::lastChangeWasExpensive() { return Current().expensive; }
 
 int QualitySettings::globalTextureMipmapLimit() { return Current().mipmapLimit; }
 void QualitySettings::set_globalTextureMipmapLimit(int v) { Current().mipmapLimit = v; }
+
+int QualitySettings::vSyncCount() { return Current().vSyncCount; }
+void QualitySettings::set_vSyncCount(int v) { Current().vSyncCount = v < 0 ? 0 : v > 4 ? 4 : v; }
 
 void QualitySettings::Reset() { Current() = State{}; }
 

@@ -25,6 +25,10 @@ class QualitySettings {
   static int globalTextureMipmapLimit();
   static void set_globalTextureMipmapLimit(int v);
 
+  // Vertical blanks waited per frame: 0 (off) to 4, default 1; other values clamp.
+  static int vSyncCount();
+  static void set_vSyncCount(int v);
+
   static void Reset();
 };
 

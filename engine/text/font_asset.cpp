@@ -11,6 +11,8 @@
 
 namespace engine {
 
+int ShaderUtilities::ID_GlowPower() { return Shader::PropertyToID("_GlowPower"); }
+
 namespace {
 
 [[maybe_unused]] const bool kShaders = [] {

@@ -27,6 +27,12 @@ inline constexpr const char* kSprite = "TextMeshPro/Sprite";
 inline constexpr const char* kLegacyText = "GUI/Text Shader";
 }  // namespace TextShaders
 
+// Shader property ids of the text shaders.
+struct ShaderUtilities {
+  // The glow power of the distance-field shader.
+  static int ID_GlowPower();
+};
+
 // The engine's GlyphRenderMode values that the samples name.
 enum class GlyphRenderMode : int {
   SMOOTH_HINTED = 4121,

@@ -1,5 +1,6 @@
 #include "engine/text/tmp_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -200,6 +201,7 @@ void TMP_Text::Rebuild() {
     s.rect = rt->rect();
   }
   LayoutText(m_text, s, m_textInfo);
+  ComputeBounds();
   FillMeshes();
   m_havePropertiesChanged = false;
   ++m_rebuildCount;
@@ -213,26 +215,87 @@ void TMP_Text::FillMeshes() {
       if (i == 0) m.material = m_sharedMaterial;
       else if (TextRebuildService* svc = Service()) m.material = svc->SpriteMaterial();
     }
-    if (!m.mesh) {
-      if (m.vertices.empty()) continue;
-      m.mesh = Mesh::New();
-      m.mesh->set_name(gameObject()->name() + " Text Mesh");
+    PushMesh(i, static_cast<int>(TMP_VertexDataUpdateFlags::All));
+  }
+}
+
+namespace {
+
+// The triangles of the quads drawn: in each mesh info the quads follow the characters'
+// order, so the hidden ones are a tail.
+std::vector<int> DrawnTriangles(const TMP_TextInfo& info, size_t mesh, int maxVisible) {
+  const std::vector<int>& all = info.meshInfo[mesh].triangles;
+  size_t drawnQuads = info.meshInfo[mesh].vertices.size() / 4;
+  for (int c = std::max(0, maxVisible); c < info.characterCount; ++c) {
+    const TMP_CharacterInfo& ch = info.characterInfo[static_cast<size_t>(c)];
+    if (ch.isVisible && ch.vertexIndex >= 0 && static_cast<size_t>(ch.materialReferenceIndex) == mesh) {
+      drawnQuads = static_cast<size_t>(ch.vertexIndex) / 4;
+      break;
     }
-    Mesh& mesh = *m.mesh;
-    if (m.vertices.empty()) {
-      if (mesh.vertexCount() > 0) mesh.Clear();
-      continue;
-    }
+  }
+  const size_t n = std::min(all.size(), drawnQuads * 6);
+  return std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+}  // namespace
+
+void TMP_Text::PushMesh(size_t index, int flags) {
+  TMP_MeshInfo& m = m_textInfo.meshInfo[index];
+  if (!m.mesh) {
+    if (m.vertices.empty()) return;
+    m.mesh = Mesh::New();
+    m.mesh->set_name(gameObject()->name() + " Text Mesh");
+  }
+  Mesh& mesh = *m.mesh;
+  if (m.vertices.empty()) {
+    if (mesh.vertexCount() > 0) mesh.Clear();
+    return;
+  }
+  // Arrays resized since the last push cannot go in one by one: push everything.
+  const bool all = flags == static_cast<int>(TMP_VertexDataUpdateFlags::All) ||
+                   mesh.vertexCount() != m.vertexCount();
+  if (all) {
     // Refilled in place, so the mesh keeps its storage; the old triangles go first, as
     // they may name vertices the new text no longer has.
     mesh.set_triangles({});
     if (m.vertices.size() > std::numeric_limits<uint16_t>::max()) mesh.set_indexFormat(IndexFormat::UInt32);
-    mesh.set_vertices(m.vertices);
-    mesh.set_uv(m.uvs0);
-    mesh.set_uv2(m.uvs2);
-    mesh.set_colors32(m.colors32);
-    mesh.set_triangles(m.triangles);
   }
+  auto has = [&](TMP_VertexDataUpdateFlags f) { return all || (flags & static_cast<int>(f)) != 0; };
+  if (has(TMP_VertexDataUpdateFlags::Vertices)) mesh.set_vertices(m.vertices);
+  if (has(TMP_VertexDataUpdateFlags::Uv0)) mesh.set_uv(m.uvs0);
+  if (has(TMP_VertexDataUpdateFlags::Uv2)) mesh.set_uv2(m.uvs2);
+  if (has(TMP_VertexDataUpdateFlags::Colors32)) mesh.set_colors32(m.colors32);
+  if (all) mesh.set_triangles(DrawnTriangles(m_textInfo, index, m_maxVisibleCharacters));
+}
+
+void TMP_Text::ComputeBounds() {
+  bool any = false;
+  Vector3 lo, hi;
+  const int drawn = std::min(m_textInfo.characterCount, m_maxVisibleCharacters);
+  for (int c = 0; c < drawn; ++c) {
+    const TMP_CharacterInfo& ch = m_textInfo.characterInfo[static_cast<size_t>(c)];
+    if (!ch.isVisible || ch.vertexIndex < 0) continue;
+    const auto& verts = m_textInfo.meshInfo[static_cast<size_t>(ch.materialReferenceIndex)].vertices;
+    for (int k = 0; k < 4; ++k) {
+      const Vector3& v = verts[static_cast<size_t>(ch.vertexIndex + k)];
+      if (!any) lo = hi = v;
+      lo = Vector3::Min(lo, v);
+      hi = Vector3::Max(hi, v);
+      any = true;
+    }
+  }
+  m_bounds = any ? Bounds((lo + hi) * 0.5f, hi - lo) : Bounds();
+}
+
+void TMP_Text::UpdateVertexData(TMP_VertexDataUpdateFlags flags) {
+  for (size_t i = 0; i < m_textInfo.meshInfo.size(); ++i) PushMesh(i, static_cast<int>(flags));
+  ++m_vertexPushCount;
+  m_lastVertexPushFlags = flags;
+}
+
+void TMP_Text::set_havePropertiesChanged(bool v) {
+  if (v) SetPropertiesChanged();
+  else m_havePropertiesChanged = false;
 }
 
 Ref<Mesh> TMP_Text::mesh() const { return m_textInfo.meshInfo.empty() ? nullptr : m_textInfo.meshInfo[0].mesh; }
@@ -254,6 +317,7 @@ void TMP_Text::Declare(Declaration<TMP_Text>& d) {
       .Field("isOverlay", &TMP_Text::m_isOverlay)
       .Field("autoSizeTextContainer", &TMP_Text::m_autoSizeTextContainer)
       .Field("margin", &TMP_Text::m_margin)
+      .Field("maxVisibleCharacters", &TMP_Text::m_maxVisibleCharacters)
       .ReadOnly("havePropertiesChanged", &TMP_Text::m_havePropertiesChanged)
       .ReadOnly("rebuildCount", &TMP_Text::m_rebuildCount);
 }

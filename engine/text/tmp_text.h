@@ -12,6 +12,11 @@
 // TMPro_EventManager::TEXT_CHANGED_EVENT with the text, once per rebuild. A change of the
 // RectTransform alone is not watched: it shows at the next rebuild.
 //
+// Drawing. A rebuild pushes every mesh info to its mesh, leaving out of the triangles the
+// quads of characters at or past maxVisibleCharacters (they stay in the text info).
+// UpdateVertexData pushes the mesh-info arrays again as edited, with no layout and no
+// event; the meshes are what would be drawn.
+//
 // Geometry is in the object's local space: the rect of its RectTransform (added in place
 // of a plain Transform when the component wakes: 20 x 5 for a 3D text, 200 x 50 for an
 // interface text), around its pivot. With autoSizeTextContainer the rebuild first sets
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/math/bounds.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
 #include "engine/text/font_asset.h"
@@ -118,6 +124,17 @@ class FastAction {
   bool removed_ = false;
 };
 
+// Which mesh-info arrays UpdateVertexData pushes.
+enum class TMP_VertexDataUpdateFlags : int {
+  None = 0,
+  Vertices = 1,
+  Uv0 = 2,
+  Uv2 = 4,
+  Uv4 = 8,
+  Colors32 = 16,
+  All = 255,
+};
+
 class TMP_Text;
 
 struct TMPro_EventManager {
@@ -178,13 +195,26 @@ class TMP_Text : public Graphic {
   Vector2 GetPreferredValues();
   Vector2 GetPreferredValues(float width, float height);
 
+  // Characters from this index on are laid out and counted but not drawn; below 0 as 0.
+  int maxVisibleCharacters() const { return m_maxVisibleCharacters; }
+  void set_maxVisibleCharacters(int v) { Change(m_maxVisibleCharacters, v < 0 ? 0 : v); }
+  // Centre and extents of the drawn quads as the last rebuild laid them out, in local
+  // space; zero when nothing is drawn.
+  Bounds bounds() const { return m_bounds; }
+
   bool havePropertiesChanged() const { return m_havePropertiesChanged; }
+  // True queues a rebuild as any change does; false only clears the flag.
+  void set_havePropertiesChanged(bool v);
   // The same object for the component's whole life.
   const TMP_TextInfo& textInfo() const { return m_textInfo; }
   TMP_TextInfo& textInfo() { return m_textInfo; }
   Ref<Mesh> mesh() const;
   void ForceMeshUpdate();
   int rebuildCount() const { return m_rebuildCount; }
+  void UpdateVertexData() { UpdateVertexData(TMP_VertexDataUpdateFlags::All); }
+  void UpdateVertexData(TMP_VertexDataUpdateFlags flags);
+  int vertexPushCount() const { return m_vertexPushCount; }
+  TMP_VertexDataUpdateFlags lastVertexPushFlags() const { return m_lastVertexPushFlags; }
 
   // World units per point: 0.1 for a 3D text that is not orthographic, else 1.
   virtual float unitsPerPoint() const { return 1.0f; }
@@ -211,6 +241,8 @@ class TMP_Text : public Graphic {
   struct Settings;
   void Rebuild();
   void FillMeshes();
+  void PushMesh(size_t index, int flags);
+  void ComputeBounds();
 
   std::string m_text;
   Ref<TMP_FontAsset> m_fontAsset;
@@ -226,6 +258,11 @@ class TMP_Text : public Graphic {
   bool m_isOverlay = false;
   bool m_autoSizeTextContainer = false;
   Vector4 m_margin;
+
+  int m_maxVisibleCharacters = 99999;
+  Bounds m_bounds;
+  int m_vertexPushCount = 0;
+  TMP_VertexDataUpdateFlags m_lastVertexPushFlags = TMP_VertexDataUpdateFlags::None;
 
   bool m_havePropertiesChanged = true;
   bool m_queued = false;
