@@ -1,5 +1,7 @@
 #include "game/desktop/user_account_setup.h"
 
+#include <unordered_map>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
@@ -143,13 +145,23 @@ void UserAccountSetup::ConvertPlain(std::string& value, const char* key) {
   PlayerPrefs::SetString(Key(key), value);
 }
 
+// A preset password is game content shared by every computer of a level, not a player's
+// secret: one stored form per text serves them all, so a level of eight computers starts
+// with one hash instead of eight.
+const std::string& UserAccountSetup::PresetStoredForm(const std::string& preset) {
+  static std::unordered_map<std::string, std::string> made;
+  auto it = made.find(preset);
+  if (it == made.end()) it = made.emplace(preset, SecretHash::Hash(preset)).first;
+  return it->second;
+}
+
 void UserAccountSetup::LoadProfile() {
   if (!startupScreen) startupScreen = FindObjectOfType<StartupScreen>();
   if (usePreset) {
     hasPassword = !presetPassword.empty();
     firstName = presetFirstName;
     lastName = presetLastName;
-    password = SecretHash::Hash(presetPassword);
+    password = PresetStoredForm(presetPassword);
     ResolveAvatar(false);
     ShowStartupScreen();
     return;

@@ -163,6 +163,7 @@ class UserAccountSetup : public engine::MonoBehaviour {
   void ResolveAvatar(bool store);
   // A plain value from an earlier version is replaced by its stored form at once.
   void ConvertPlain(std::string& value, const char* key);
+  static const std::string& PresetStoredForm(const std::string& preset);
   void OnAvatarClicked(const engine::Ref<engine::GameObject>& button);
   engine::IEnumerator HideLockScreenLater();
 };
