@@ -13,6 +13,7 @@ PACKAGES=(
   libsndfile1-dev portaudio19-dev
   libicu-dev
   libclang-rt-14-dev
+  libsodium-dev
 )
 
 missing=()

@@ -9,19 +9,19 @@ namespace {
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-size_t CharacterCount(const std::string& s) {
-  size_t n = 0;
-  for (char c : s)
-    if (!IsContinuation(c)) ++n;
-  return n;
-}
-
 void PopCharacter(std::string& s) {
   while (!s.empty() && IsContinuation(s.back())) s.pop_back();
   if (!s.empty()) s.pop_back();
 }
 
 }  // namespace
+
+size_t InputField::CharacterCount(const std::string& s) {
+  size_t n = 0;
+  for (char c : s)
+    if (!IsContinuation(c)) ++n;
+  return n;
+}
 
 void InputField::set_characterLimit(int v) {
   m_CharacterLimit = v < 0 ? 0 : v;
@@ -44,8 +44,13 @@ void InputField::SetText(const std::string& value, bool sendCallback) {
   if (sendCallback) m_OnValueChanged.Invoke(m_Text);
 }
 
+std::string InputField::shownText() const {
+  if (contentType() != ContentType::Password) return m_Text;
+  return std::string(CharacterCount(m_Text), kAsteriskChar);
+}
+
 void InputField::UpdateLabel() {
-  if (m_TextComponent) m_TextComponent->set_text(m_Text);
+  if (m_TextComponent) m_TextComponent->set_text(shownText());
   if (m_Placeholder) m_Placeholder->set_enabled(m_Text.empty());
 }
 
@@ -65,7 +70,10 @@ void InputField::OnPointerClick(PointerEventData& eventData) {
   ActivateInputField();
 }
 
-void InputField::OnSelect(BaseEventData&) { ActivateInputField(); }
+void InputField::OnSelect(BaseEventData&) {
+  ActivateInputField();
+  m_OnSelect.Invoke(m_Text);
+}
 
 void InputField::OnDeselect(BaseEventData&) { DeactivateInputField(); }
 
@@ -101,9 +109,11 @@ void InputField::Declare(Declaration<InputField>& d) {
   d.Field("textComponent", &InputField::m_TextComponent)
       .Field("placeholder", &InputField::m_Placeholder)
       .Field("characterLimit", &InputField::m_CharacterLimit)
+      .Field("contentType", &InputField::m_ContentType)
       .Field("text", &InputField::m_Text)
       .Field("onValueChanged", &InputField::m_OnValueChanged)
-      .Field("onEndEdit", &InputField::m_OnEndEdit);
+      .Field("onEndEdit", &InputField::m_OnEndEdit)
+      .Field("onSelect", &InputField::m_OnSelect);
 }
 
 ENGINE_REGISTER(InputField)

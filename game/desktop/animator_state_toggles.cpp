@@ -94,10 +94,9 @@ void SavedFlagAnimator::Start() { TakeOwnAnimator(*this, animator); }
 int SavedFlagAnimator::ReadFlag() const {
   const std::string key = flagKeyPrefix + kKeySuffix;
   if (!PlayerPrefs::HasKey(key)) return 0;
-  const std::string value = PlayerPrefs::GetString(key);
-  if (value == FlagWords::kTrue) return 1;
-  if (value == FlagWords::kFalse) return 0;
-  return -1;
+  const std::optional<bool> value = FlagWords::Parse(PlayerPrefs::GetString(key));
+  if (!value) return -1;
+  return *value ? 1 : 0;
 }
 
 void SavedFlagAnimator::ShowFirstLook() {

@@ -116,11 +116,11 @@ void AppWindow::Start() {
     sidebarState = SidebarState::Collapsed;
     sidebarExpanded = false;
   } else {
-    const std::string value = PlayerPrefs::GetString(key);
-    if (value == FlagWords::kTrue) {
+    const std::optional<bool> value = FlagWords::Parse(PlayerPrefs::GetString(key));
+    if (value == true) {
       sidebarState = SidebarState::Expanded;
       sidebarExpanded = true;
-    } else if (value == FlagWords::kFalse) {
+    } else if (value == false) {
       sidebarState = SidebarState::Collapsed;
       sidebarExpanded = false;
     }
@@ -132,7 +132,7 @@ void AppWindow::Start() {
 
 void AppWindow::ToggleSidebar() {
   if (!sidebarRect || !contentRect) return;
-  PlayerPrefs::SetString(gameObject()->name() + kSidebarKey, sidebarExpanded ? FlagWords::kFalse : FlagWords::kTrue);
+  PlayerPrefs::SetString(gameObject()->name() + kSidebarKey, FlagWords::Word(!sidebarExpanded));
   sidebarExpanded = !sidebarExpanded;
   sidebarState = sidebarExpanded ? SidebarState::Expanded : SidebarState::Collapsed;
   sidebarAnimating = true;

@@ -1,5 +1,7 @@
 #include "game/desktop/system_clock.h"
 
+#include "game/desktop/flag_words.h"
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/io/player_prefs.h"
@@ -10,7 +12,6 @@ namespace game {
 
 namespace {
 
-const char* BoolWord(bool v) { return v ? SystemClock::kTrueWord : SystemClock::kFalseWord; }
 
 // Moves a date on by `days` (at most one month's worth) in the clock's calendar.
 void AddDays(int& day, int& month, int& year, int days) {
@@ -151,11 +152,9 @@ void SystemClock::UpdateHalfOfDay() {
 void SystemClock::Load() {
   if (saveToPreferences) {
     if (PlayerPrefs::HasKey(kModeKey)) {
-      const std::string word = PlayerPrefs::GetString(kModeKey);
-      if (word == kTrueWord) twelveHourMode = true;
-      else if (word == kFalseWord) twelveHourMode = false;
+      if (const std::optional<bool> word = FlagWords::Parse(PlayerPrefs::GetString(kModeKey))) twelveHourMode = *word;
     } else {
-      PlayerPrefs::SetString(kModeKey, BoolWord(twelveHourMode));
+      PlayerPrefs::SetString(kModeKey, FlagWords::Word(twelveHourMode));
     }
     minute = PlayerPrefs::GetInt(kMinuteKey);
     hour = PlayerPrefs::GetInt(kHourKey);
@@ -193,7 +192,7 @@ void SystemClock::DeleteSaved() {
 
 void SystemClock::SetTwelveHourMode(bool value) {
   twelveHourMode = value;
-  PlayerPrefs::SetString(kModeKey, BoolWord(value));
+  PlayerPrefs::SetString(kModeKey, FlagWords::Word(value));
   ConvertHour();
   Save();
   Load();
@@ -220,7 +219,7 @@ void SystemClock::CheckEvents() {
     const engine::UnityEvent<> trigger = e.onTrigger;
     const std::string name = e.name;
     if (e.linkedToAlarm) {
-      if (PlayerPrefs::GetString(AlarmEnabledKey(e.alarmId)) == kTrueWord) {
+      if (FlagWords::Parse(PlayerPrefs::GetString(AlarmEnabledKey(e.alarmId))) == true) {
         trigger.Invoke();
         Debug::Log("Clock event '" + name + "' fired", this);
       }

@@ -34,8 +34,6 @@ class SystemClock : public engine::MonoBehaviour {
   // by the alarm clock as the word "true"; the key is deleted while the alarm is off.
   static constexpr const char* kAlarmKey = "Alarm";
   static constexpr const char* kAlarmEnabledSuffix = "_enabled";
-  static constexpr const char* kTrueWord = "true";
-  static constexpr const char* kFalseWord = "false";
   static constexpr const char* kEventRoutine = "EventRoutine";
   static constexpr const char* kDefaultEventName = "New Event";
   static constexpr int kDaysPerMonth = 29;

@@ -65,7 +65,7 @@ void TaskbarButton::ShowPinEntries() {
 void TaskbarButton::Register() {
   if (!animator) animator = GetComponent<Animator>();
   if (!startUnpinned && !PlayerPrefs::HasKey(PinnedKey())) PlayerPrefs::SetString(PinnedKey(), FlagWords::kTrue);
-  pinned = PlayerPrefs::GetString(PinnedKey()) == FlagWords::kTrue;
+  pinned = FlagWords::Parse(PlayerPrefs::GetString(PinnedKey())) == true;
   Play(pinned ? States::PinnedIdle : States::Hidden);
   for (auto& icon : icons) {
     if (!icon) continue;
@@ -161,7 +161,7 @@ void TaskbarButton::OnWindowOpened() {
 void TaskbarButton::OnWindowClosed() {
   animator->set_enabled(true);
   RestartRelease();
-  Play(PlayerPrefs::GetString(PinnedKey()) == FlagWords::kTrue ? States::ClosedPinned : States::Hidden);
+  Play(FlagWords::Parse(PlayerPrefs::GetString(PinnedKey())) == true ? States::ClosedPinned : States::Hidden);
 }
 
 void TaskbarButton::OnWindowMinimized() {

@@ -128,6 +128,30 @@ TEST(InputField, TypesWhileFocusedAndEndsTheEditOnEnterOrLosingTheSelection) {
   EXPECT_EQ(ends.size(), 2u);
 }
 
+// Password content shows one asterisk per character (not per byte) and never the text;
+// switching back shows the text at the next refresh; a selection raises onSelect.
+TEST(InputField, PasswordContentMasksTheLabelAndSelectionIsReported) {
+  World world;
+  auto system = Make<EventSystem>("EventSystem");
+  auto field = Make<InputField>("Input");
+  auto label = Make<Text>("Label");
+  field->set_textComponent(label);
+  std::vector<std::string> selected;
+  field->onSelect().AddListener(std::function<void(std::string)>([&](std::string s) { selected.push_back(s); }));
+  field->set_contentType(InputField::ContentType::Password);
+  field->set_text("p\xc3\xa9w");
+  EXPECT_EQ(label->text(), "***");
+  EXPECT_EQ(field->text(), "p\xc3\xa9w");
+
+  field->set_contentType(InputField::ContentType::Standard);
+  EXPECT_EQ(label->text(), "***");  // until refreshed
+  field->ForceLabelUpdate();
+  EXPECT_EQ(label->text(), "p\xc3\xa9w");
+
+  Click(field->gameObject());
+  EXPECT_EQ(selected, std::vector<std::string>{"p\xc3\xa9w"});
+}
+
 TEST(Selection, SelectablesAndTheEventSystemKeepOneSelection) {
   World world;
   auto system = Make<EventSystem>("EventSystem");

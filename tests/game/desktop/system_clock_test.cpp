@@ -205,7 +205,7 @@ TEST_F(ClockTest, ARestartRestoresTheSavedClockAndTheModeWord) {
 }
 
 TEST_F(ClockTest, AModeTextThatIsNeitherWordLeavesTheConfiguredMode) {
-  for (const char* stored : {"True", "yes", ""}) {
+  for (const char* stored : {"True!", "yes", ""}) {
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetString(SystemClock::kModeKey, stored);
     Ref<SystemClock> k = GameObject::Create("Clock")->AddComponent<SystemClock>();
@@ -368,11 +368,11 @@ TEST_F(ClockEvents, ALinkedEventFiresOnlyWhileItsAlarmIsOnAndStaysPut) {
   EXPECT_TRUE(fired.empty());  // no enabled text saved
   PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(3), "True");
   clock->CheckEvents();
-  EXPECT_TRUE(fired.empty());  // only the lower-case word counts
+  EXPECT_EQ(fired.size(), 1u);  // the word an earlier version saved still counts
   PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(3), "true");
   clock->CheckEvents();
   clock->CheckEvents();
-  EXPECT_EQ(fired.size(), 2u);
+  EXPECT_EQ(fired.size(), 3u);
   ASSERT_EQ(clock->events.size(), 1u);
   EXPECT_EQ(clock->events[0].day, 29);
 }
