@@ -44,6 +44,7 @@ class AudioService final : public EngineService {
   }
 
   std::vector<AudioPlayRecord> log;
+  std::vector<AudioSeekRecord> seeks;
 
  private:
   std::vector<Ref<AudioSource>> sounding_;
@@ -64,6 +65,16 @@ std::vector<AudioPlayRecord>& PlayLogOfWorld() {
   return s->log;
 }
 
+std::vector<AudioSeekRecord>& SeekLogOfWorld() {
+  static std::vector<AudioSeekRecord> none;
+  AudioService* s = AudioService::Current();
+  if (!s) {
+    none.clear();
+    return none;
+  }
+  return s->seeks;
+}
+
 }  // namespace
 
 AudioSource::~AudioSource() = default;
@@ -75,6 +86,14 @@ void AudioSource::set_spatialBlend(float v) { spatialBlend_ = std::clamp(v, 0.0f
 bool AudioSource::isPlaying() const { return !paused_ && (main_.has_value() || !oneShots_.empty()); }
 
 float AudioSource::time() const { return main_ ? static_cast<float>(main_->position) : 0.0f; }
+
+void AudioSource::set_time(float t) {
+  if (!main_ || !main_->clip) return;
+  const float length = main_->clip->length();
+  const float at = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, length);
+  main_->position = at;
+  SeekLogOfWorld().push_back(AudioSeekRecord{Time::frameCount(), name(), at});
+}
 
 int AudioSource::timeSamples() const {
   if (!main_ || !main_->clip) return 0;
@@ -197,7 +216,11 @@ void AudioSource::PlayClipAtPoint(const Ref<AudioClip>& clip, const Vector3& pos
 }
 
 const std::vector<AudioPlayRecord>& AudioSource::playLog() { return PlayLogOfWorld(); }
-void AudioSource::ClearPlayLog() { PlayLogOfWorld().clear(); }
+void AudioSource::ClearPlayLog() {
+  PlayLogOfWorld().clear();
+  SeekLogOfWorld().clear();
+}
+const std::vector<AudioSeekRecord>& AudioSource::seekLog() { return SeekLogOfWorld(); }
 
 // Scene data bypasses the setters.
 void AudioSource::LifecycleAwake() {

@@ -28,6 +28,13 @@ struct AudioPlayRecord {
   bool cut = false;               // ended before the clip did (Stop, a restart, disable)
 };
 
+// One write of a source's time (a seek).
+struct AudioSeekRecord {
+  int frame = 0;
+  std::string source;
+  float time = 0.0f;  // as set, after clamping
+};
+
 class AudioSource : public Behaviour {
   ENGINE_OBJECT(AudioSource, Behaviour)
 
@@ -35,6 +42,8 @@ class AudioSource : public Behaviour {
   ~AudioSource() override;
 
   Ref<AudioClip> clip() const { return clip_; }
+  // Only changes which clip the next Play starts: setting the clip that sounds neither
+  // rewinds nor stops it.
   void set_clip(const Ref<AudioClip>& c) { clip_ = c; }
   float volume() const { return volume_; }
   void set_volume(float v);  // clamped to [0, 1]
@@ -53,6 +62,10 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   // Position in the clip, seconds.
   float time() const;
+  // Moves the sounding clip (paused or not) to t, clamped to [0, its length]; without one,
+  // nothing. Every call is recorded in seekLog(). A clip moved to its end stops with the
+  // next frame, as one that played to its end does.
+  void set_time(float t);
   // Position in the clip, in samples of the clip that is sounding.
   int timeSamples() const;
 
@@ -75,7 +88,10 @@ class AudioSource : public Behaviour {
 
   // Everything started in this world, in order.
   static const std::vector<AudioPlayRecord>& playLog();
+  // Also clears seekLog().
   static void ClearPlayLog();
+  // Every time write in this world, in order.
+  static const std::vector<AudioSeekRecord>& seekLog();
 
   // Moves every sounding voice on; the frame's audio service calls it.
   void Advance(double seconds);

@@ -101,7 +101,9 @@ TEST_F(OptionsScene, TheDemoSwitchesTheGlowPicksATextureLevelAndMutesAndUnmutes)
   EXPECT_EQ(decibels.front(), -std::numeric_limits<float>::infinity());
   const float full = 20.0f * std::log10(0.8f);
   EXPECT_NEAR(decibels[1], full, 1e-4f);
-  EXPECT_NEAR(decibels.back(), full, 1e-4f);
+  // The slider is also the music player's volume control: its first run stores full
+  // volume, which unmuting returns to.
+  EXPECT_NEAR(decibels.back(), 0.0f, 1e-4f);
   bool sawMuted = false;
   for (float d : decibels) sawMuted = sawMuted || std::fabs(d + 60.0f) < 1e-3f;
   EXPECT_TRUE(sawMuted);
