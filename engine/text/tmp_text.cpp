@@ -316,6 +316,7 @@ void TMP_Text::Declare(Declaration<TMP_Text>& d) {
       .Field("isTextObjectScaleStatic", &TMP_Text::m_IsTextObjectScaleStatic)
       .Field("isOverlay", &TMP_Text::m_isOverlay)
       .Field("autoSizeTextContainer", &TMP_Text::m_autoSizeTextContainer)
+      .Field("enableAutoSizing", &TMP_Text::m_enableAutoSizing)
       .Field("margin", &TMP_Text::m_margin)
       .Field("maxVisibleCharacters", &TMP_Text::m_maxVisibleCharacters)
       .ReadOnly("havePropertiesChanged", &TMP_Text::m_havePropertiesChanged)

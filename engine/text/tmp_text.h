@@ -184,6 +184,9 @@ class TMP_Text : public Graphic {
   void set_isOverlay(bool v) { Change(m_isOverlay, v); }
   bool autoSizeTextContainer() const { return m_autoSizeTextContainer; }
   void set_autoSizeTextContainer(bool v) { Change(m_autoSizeTextContainer, v); }
+  // Kept for the game to switch; the stand-in lays out at `fontSize` either way.
+  bool enableAutoSizing() const { return m_enableAutoSizing; }
+  void set_enableAutoSizing(bool v) { Change(m_enableAutoSizing, v); }
   // Left, top, right, bottom.
   Vector4 margin() const { return m_margin; }
   void set_margin(const Vector4& v) { Change(m_margin, v); }
@@ -257,6 +260,7 @@ class TMP_Text : public Graphic {
   bool m_IsTextObjectScaleStatic = false;
   bool m_isOverlay = false;
   bool m_autoSizeTextContainer = false;
+  bool m_enableAutoSizing = false;
   Vector4 m_margin;
 
   int m_maxVisibleCharacters = 99999;

@@ -93,6 +93,7 @@ void LyricLineFader::ShowAsNext() {
 
 void LyricLineFader::FadeOut() {
   if (!gameObject()->activeInHierarchy()) return;
+  lineText->set_enableAutoSizing(false);
   StopCoroutine("GrowRoutine");
   StopCoroutine("FadeInRoutine");
   StartCoroutine("FadeOutRoutine");

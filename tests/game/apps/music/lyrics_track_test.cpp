@@ -116,13 +116,23 @@ TEST_F(LyricsTest, LinesFollowPlaybackAndTheLastOnlyEndsTheOneBefore) {
   EXPECT_TRUE(rig.lyrics->loaded);
   rig.screen->Play();
   EXPECT_EQ(Shown(rig), (std::vector<std::string>{"one", "two"}));
+  Ref<LyricLineFader> first;
+  for (int i = 0; i < rig.lyrics->lineContainer->childCount() && !first; ++i)
+    if (!rig.lyrics->lineContainer->GetChild(i)->gameObject()->destroyPending())
+      first = rig.lyrics->lineContainer->GetChild(i)->GetComponent<LyricLineFader>();
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->lineText->text(), "one");
+  first->lineText->set_enableAutoSizing(true);
+  bool sizingStopped = false;
   bool endShown = false;
   for (int frame = 0; frame < 30; ++frame) {
     rig.world.Step();
     for (const auto& t : Shown(rig)) endShown |= t == "end";
+    if (first && !first->lineText->enableAutoSizing()) sizingStopped = true;
   }
   EXPECT_EQ(rig.lyrics->currentLine, 3);
   EXPECT_FALSE(endShown);
+  EXPECT_TRUE(sizingStopped) << "a fading line stops sizing its font";
   rig.world.Step(20);
   EXPECT_TRUE(Shown(rig).empty()) << "the last shown line fades out and destroys itself";
 }
