@@ -48,6 +48,8 @@ class TaskbarButton : public engine::MonoBehaviour,
     static constexpr const char* MinimizedRest = "MinimizedRest";
     static constexpr const char* MenuShow = "MenuShow";
     static constexpr const char* MenuHide = "MenuHide";
+    // A context submenu's rest state after hiding.
+    static constexpr const char* MenuClosed = "MenuClosed";
   };
 
   std::vector<engine::Ref<UiSpriteSwitcher>> icons;
