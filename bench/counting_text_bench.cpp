@@ -1,8 +1,8 @@
 // The counting benchmarks of the interface text components: 100 000 frames of one
 // counting label per kind (0 text package, 1 legacy) and variant (3D, interface), and
-// the text hover source over a 10 000-character interface text, per frame, with the
-// mouse moving between two characters near the end (four events every frame) or
-// resting (no event).
+// the text hover source over a 10 000-character interface text, a frame of that world
+// each, with the mouse resting (no event) or moving between two characters near the end
+// (character, word and line events every frame; the link only once, as it is remembered).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -98,8 +98,9 @@ void BM_TextHoverEventsPerFrame(benchmark::State& state) {
   const Vector2 a = centre(info.characterCount - 1), b = centre(info.characterCount - 400);
   bool flip = false;
   for (auto _ : state) {
+    // The mouse moves with the frame's input, so each iteration is a whole frame.
     InputState::SetMousePosition(moving && (flip = !flip) ? b : a);
-    hover->Update();
+    world.Step();
   }
   state.counters["events/frame"] = benchmark::Counter(static_cast<double>(events) / static_cast<double>(state.iterations()));
   state.counters["characters"] = info.characterCount;
