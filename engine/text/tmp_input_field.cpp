@@ -133,7 +133,8 @@ void TMP_InputField::ProcessTyped(const std::string& typed, bool enterKey) {
 }
 
 void TMP_InputField::OnPointerClick(PointerEventData& eventData) {
-  if (eventData.button() != PointerEventData::InputButton::Left) return;
+  // The press has usually selected and focused it already.
+  if (eventData.button() != PointerEventData::InputButton::Left || m_Focused) return;
   ActivateInputField();
 }
 

@@ -45,7 +45,10 @@ TEST(TextComponentsScene, TheScriptChatsFillsBothNumberFieldsAndHoversTheLink) {
   const std::string open = game::InputFieldHandler::kStampOpening, close = game::InputFieldHandler::kStampClosing;
   EXPECT_EQ(SceneRun::Text("Canvas/Chat/Log"),
             open + "12:00:00" + close + "hello there\n" + open + "12:00:01" + close + "grüße 日本");
-  EXPECT_EQ(GameObject::Find("Canvas/Chat/Input")->GetComponent<TMP_InputField>()->text(), "");
+  auto chatInput = GameObject::Find("Canvas/Chat/Input")->GetComponent<TMP_InputField>();
+  EXPECT_EQ(chatInput->text(), "");
+  EXPECT_EQ(chatInput->keyboardRefreshCount(), 3);  // the click, then once after each line
+  EXPECT_FALSE(chatInput->isFocused());              // the digit field took the selection
   EXPECT_EQ(SceneRun::Text("Canvas/Digits/Text"), "42");
   EXPECT_EQ(SceneRun::Text("Canvas/Phone/Text"), "(555) 123-4567");
   auto hover = GameObject::Find("Canvas/Hover Text")->GetComponent<game::TextHoverEvents>();
