@@ -42,10 +42,11 @@ struct Field {
     field->onEndEdit().AddListener(std::function<void(std::string)>([this](std::string s) { events.push_back("end " + s); }));
     field->ActivateInputField();
   }
+  // Before the world: the world's end still ends the field's edit.
+  std::vector<std::string> events;
   World world;
   Ref<TMP_InputField> field;
   Ref<TMP_Text> label;
-  std::vector<std::string> events;
 };
 
 // Every count is in code points: a port that counts bytes cuts "é" or "日" in half.
