@@ -13,6 +13,7 @@
 #include "engine/audio/mic_devices/wav_file_microphone.h"
 #include "engine/audio/microphone.h"
 #include "engine/core/game_object.h"
+#include "engine/core/local_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -238,6 +239,8 @@ std::string PlayUsage() {
          "                   input lines '<t> mic <name> <level>' set its gain\n"
          "  --mic-device NAME  record a real capture device (repeatable; 'list' prints them)\n"
          "  --log-level L    lowest log level printed: info (default), warning or error\n"
+         "  --clock HH:MM:SS the local clock at the start (default 12:00:00); it advances\n"
+         "                   with unscaled game time\n"
          "  --help           this text\n"
          "\n"
          "Exit status: 0 when the run ends, 2 for a bad option, scene, input script or --show.\n";
@@ -312,7 +315,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
     }
     static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt",   "--seed",
                                              "--input", "--data",   "--assets",  "--show", "--show-at",
-                                             "--mic-file", "--mic-device", "--log-level", "--render-log-at"};
+                                             "--mic-file", "--mic-device", "--log-level", "--render-log-at",
+                                             "--clock"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* k) { return name == k; }) == std::end(kWithValue)) {
       *error = "unknown option '" + args[i] + "'";
@@ -367,6 +371,10 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
     } else if (name == "--mic-device") {
       if (value.empty()) return bad("expected a device name");
       o.micDevices.push_back(value);
+    } else if (name == "--clock") {
+      LocalTime t;
+      if (!LocalClock::Parse(value.c_str(), &t)) return bad("expected a time of day as HH:MM:SS");
+      o.clock = value;
     } else if (name == "--log-level") {
       if (value == "info") o.logLevel = static_cast<int>(LogType::Info);
       else if (value == "warning") o.logLevel = static_cast<int>(LogType::Warning);
@@ -467,6 +475,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       return 2;
     }
     Resources::SetRoot(o.assets.empty() ? DefaultAssetsDir() : o.assets);
+    if (LocalTime t; LocalClock::Parse(o.clock.c_str(), &t)) LocalClock::Set(t);
 
     logGuard.id = Log::AddListener([&out](const LogRecord& r) {
       out << StampOf(r) << " " << LogTypeName(r.type) << ": " << r.text;

@@ -32,6 +32,7 @@ struct PlayOptions {
   std::string micFile;                  // a sound file played as the microphone
   std::vector<std::string> micDevices;  // real capture devices by name
   int logLevel = 0;                     // engine::LogType: lower records are not printed
+  std::string clock;                    // the local clock's start, HH:MM:SS; empty: its default
   bool help = false;
 };
 

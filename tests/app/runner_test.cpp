@@ -212,6 +212,8 @@ TEST(Runner, RefusesWhatItCannotRunWithAMessageAndExitCode2) {
       {{"--show-at", "1"}, "play: --show-at needs at least one --show"},
       {{"--render-log-at", "soon"}, "play: --render-log-at soon: expected seconds, 0 or more"},
       {{"--render-log=1"}, "play: --render-log takes no value"},
+      {{"--clock", "7:00:00"}, "play: --clock 7:00:00: expected a time of day as HH:MM:SS"},
+      {{"--clock", "23:60:00"}, "play: --clock 23:60:00: expected a time of day as HH:MM:SS"},
       {{"--show", "Ghost:DemoSpinner.speed"}, "play: --show Ghost:DemoSpinner.speed: no object 'Ghost'"},
       {{"--show", "Spinner:Nope.speed"}, "play: --show Spinner:Nope.speed: unknown component type 'Nope'"},
       {{"--show", "Spinner:DemoTicker.ticks"},
@@ -229,6 +231,23 @@ TEST(Runner, RefusesWhatItCannotRunWithAMessageAndExitCode2) {
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.rfind(c.message, 0) == 0) << r.err;
   }
+}
+
+// The chat box stamps its lines from the local clock: fixed by --clock, and at its
+// default without it, so two runs print the same.
+TEST(Runner, TheClockOptionSetsTheLocalClock) {
+  TempDir data;
+  const std::vector<std::string> args = {"--scene", "TextComponentsDemo", "--input",
+                                         kSource + "/data/input/text_components_demo.txt", "--seconds", "1.2",
+                                         "--show", "Canvas/Chat/Log:TextMeshProUGUI.text"};
+  std::vector<std::string> fixed = args;
+  fixed.insert(fixed.end(), {"--clock", "23:59:59"});
+  Outcome set = Play(fixed, data);
+  ASSERT_EQ(set.code, 0) << set.err;
+  EXPECT_TRUE(Has(set.out, "[23:59:59]</color> hello there")) << set.out;
+  EXPECT_TRUE(Has(set.out, "[00:00:00]</color> gr")) << set.out;
+  Outcome byDefault = Play(args, data);
+  EXPECT_TRUE(Has(byDefault.out, "[12:00:00]</color> hello there")) << byDefault.out;
 }
 
 }  // namespace
