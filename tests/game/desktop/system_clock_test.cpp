@@ -204,6 +204,26 @@ TEST_F(ClockTest, ARestartRestoresTheSavedClockAndTheModeWord) {
   EXPECT_FALSE(clock->twelveHourMode);
 }
 
+TEST_F(ClockTest, AlarmsAddedBeforeTheClockRestoredItsTimeAreDatedFromTheRestoredTime) {
+  PlayerPrefs::SetInt(SystemClock::kMinuteKey, 33);
+  PlayerPrefs::SetInt(SystemClock::kHourKey, 21);
+  PlayerPrefs::SetInt(SystemClock::kDayKey, 12);
+  PlayerPrefs::SetInt(SystemClock::kMonthKey, 9);
+  PlayerPrefs::SetInt(SystemClock::kYearKey, 2024);
+  PlayerPrefs::SetString(SystemClock::kModeKey, "false");
+  MakeClock(false);
+  ClockEvent later, earlier, plain;
+  later.linkedToAlarm = earlier.linkedToAlarm = true;
+  later.hour = 22;
+  earlier.hour = 6;
+  clock->events = {later, earlier, plain};
+  world.Step();
+  const std::vector<int> days = {clock->events[0].day, clock->events[1].day, clock->events[2].day};
+  EXPECT_EQ(days, (std::vector<int>{12, 13, 1}));  // a scene event keeps its own date
+  EXPECT_EQ(clock->events[0].month, 9);
+  EXPECT_EQ(clock->events[1].year, 2024);
+}
+
 TEST_F(ClockTest, AModeTextThatIsNeitherWordLeavesTheConfiguredMode) {
   for (const char* stored : {"True!", "yes", ""}) {
     PlayerPrefs::DeleteAll();
