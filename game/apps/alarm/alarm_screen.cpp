@@ -42,7 +42,9 @@ ENGINE_REGISTER(AlarmScreen)
 
 namespace {
 
-std::string TwoDigits(int v) { return (v < 10 ? std::string(AlarmScreen::kLeadingZero) : std::string()) + std::to_string(v); }
+std::string TwoDigits(int v) {
+  return (v < 10 ? std::string(AlarmScreen::kLeadingZero) : std::string()) + std::to_string(v);
+}
 
 }  // namespace
 
@@ -181,7 +183,8 @@ void AlarmScreen::EditAlarm(int n) {
   if (minuteText) minuteText->set_text(minuteSaved);
   // The wheels clamp an index outside their entries and say so.
   int index = 0;
-  if (hourPicker && ParseIn(hourSaved, INT32_MIN, INT32_MAX, keyPrefix + AlarmItem::Key(m, AlarmItem::kHourSuffix), index)) {
+  if (hourPicker &&
+      ParseIn(hourSaved, INT32_MIN, INT32_MAX, keyPrefix + AlarmItem::Key(m, AlarmItem::kHourSuffix), index)) {
     hourPicker->currentIndex = index;
     hourPicker->ShowCurrent();
   }

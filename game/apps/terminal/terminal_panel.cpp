@@ -71,7 +71,8 @@ ENGINE_REGISTER(TerminalPanel)
 
 void TerminalPanel::Start() {
   outputRect = output->GetComponent<RectTransform>();
-  if (const Ref<Transform> parent = output->transform()->parent()) outputParentRect = parent->GetComponent<RectTransform>();
+  if (const Ref<Transform> parent = output->transform()->parent())
+    outputParentRect = parent->GetComponent<RectTransform>();
   // Scene data enables the panel when the terminal opens; only then does Enter submit.
   set_enabled(false);
 }
