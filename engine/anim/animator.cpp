@@ -263,6 +263,7 @@ void Animator::Enqueue(int hash, int layer, const std::string& label, Request r)
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+  if (stateName.empty()) return;
   Request r;
   r.offset = normalizedTime;
   Enqueue(StringToHash(stateName), layer, Quoted(stateName), r);

@@ -114,7 +114,8 @@ class Animator : public Behaviour {
   AnimatorControllerParameter GetParameter(int index) const;
 
   // ---- states. Layer -1: the first layer that has the state. kDefaultTime: a state that
-  // is already current keeps its time, another starts at 0.
+  // is already current keeps its time, another starts at 0. An empty name changes nothing
+  // and logs nothing; an unknown name changes nothing and logs a warning.
   void Play(const std::string& stateName, int layer = -1, float normalizedTime = kDefaultTime);
   void Play(int stateNameHash, int layer = -1, float normalizedTime = kDefaultTime);
   void PlayInFixedTime(const std::string& stateName, int layer = -1, float fixedTime = kDefaultTime);
@@ -144,6 +145,9 @@ class Animator : public Behaviour {
   void SetLayerWeight(int layerIndex, float weight);
 
   void Rebind();
+  // Leaves the playback of recorded frames. Headless nothing is recorded, so the state, its
+  // time and any queued request stay as they are.
+  void StopPlayback() {}
   // Applies queued requests, then advances by deltaTime x speed; the frame loop calls it.
   void Update(float deltaTime);
 

@@ -78,6 +78,9 @@ void SystemClock::Start() {
   // A clock that was never saved starts from its scene settings.
   if (saveToPreferences && !PlayerPrefs::HasKey(kYearKey)) Save();
   Load();
+  // Alarms added before the clock had its saved time were dated from the scene's.
+  for (ClockEvent& e : events)
+    if (e.linkedToAlarm) ScheduleLinked(e);
 }
 
 void SystemClock::OnEnable() {
@@ -207,54 +210,91 @@ void SystemClock::ConvertHour() {
   }
 }
 
+void SystemClock::Now24(int& hour24, int& dayNow, int& monthNow, int& yearNow) const {
+  hour24 = hour;
+  dayNow = day;
+  monthNow = month;
+  yearNow = year;
+  if (!twelveHourMode || hour == 0) return;
+  if (hour == 12) {
+    hour24 = afternoon ? 0 : 12;
+    if (afternoon) AddDays(dayNow, monthNow, yearNow, 1);
+  } else if (afternoon) {
+    hour24 = hour + 12;
+  }
+}
+
+void SystemClock::ScheduleLinked(ClockEvent& e) const {
+  int h = 0;
+  Now24(h, e.day, e.month, e.year);
+  if (e.hour < h || (e.hour == h && e.minute < minute)) AddDays(e.day, e.month, e.year, 1);
+}
+
+void SystemClock::MoveOn(ClockEvent& e, ClockEventRepeat repeat, int today, int thisMonth, int thisYear) {
+  switch (repeat) {
+    case ClockEventRepeat::Once:
+    case ClockEventRepeat::Daily:
+      e.day = today;
+      e.month = thisMonth;
+      e.year = thisYear;
+      AddDays(e.day, e.month, e.year, 1);
+      break;
+    case ClockEventRepeat::Weekly:
+      AddDays(e.day, e.month, e.year, 7);
+      break;
+    case ClockEventRepeat::Monthly:
+      ++e.month;
+      if (e.month > kMonthsPerYear) {
+        e.month = 1;
+        ++e.year;
+      }
+      break;
+    case ClockEventRepeat::Yearly:
+      ++e.year;
+      break;
+  }
+}
+
 void SystemClock::CheckEvents() {
+  int hour24 = 0, day24 = 0, month24 = 0, year24 = 0;
+  Now24(hour24, day24, month24, year24);
   size_t i = 0;
   while (i < events.size()) {
     const ClockEvent& e = events[i];
-    if (e.hour != hour || e.minute != minute || e.day != day || e.month != month || e.year != year) {
+    const bool due = e.linkedToAlarm ? e.hour == hour24 && e.minute == minute && e.day == day24 &&
+                                           e.month == month24 && e.year == year24
+                                     : e.hour == hour && e.minute == minute && e.day == day && e.month == month &&
+                                           e.year == year;
+    if (!due) {
       ++i;
       continue;
     }
     // Listeners may add to the list (the alarm clock does), so they get a copy.
     const engine::UnityEvent<> trigger = e.onTrigger;
     const std::string name = e.name;
+    const ClockEventRepeat repeat = e.repeat;
     if (e.linkedToAlarm) {
-      if (FlagWords::Parse(PlayerPrefs::GetString(AlarmEnabledKey(e.alarmId))) == true) {
+      const int alarmId = e.alarmId;
+      const bool on = FlagWords::Parse(PlayerPrefs::GetString(AlarmEnabledKey(alarmId))) == true;
+      // Moved before the listeners run, so the alarm is past its minute whatever they do;
+      // an alarm that is off moves too, or it could never ring again once switched on.
+      MoveOn(events[i], repeat, day24, month24, year24);
+      if (on) {
         trigger.Invoke();
         Debug::Log("Clock event '" + name + "' fired", this);
+        if (repeat == ClockEventRepeat::Once) PlayerPrefs::DeleteKey(AlarmEnabledKey(alarmId));
       }
       ++i;
       continue;
     }
-    const ClockEventRepeat repeat = e.repeat;
     trigger.Invoke();
     Debug::Log("Clock event '" + name + "' fired", this);
     if (i >= events.size()) break;
-    ClockEvent& moved = events[i];
-    switch (repeat) {
-      case ClockEventRepeat::Once:
-        events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
-        continue;
-      case ClockEventRepeat::Daily:
-        moved.day = day;
-        moved.month = month;
-        moved.year = year;
-        AddDays(moved.day, moved.month, moved.year, 1);
-        break;
-      case ClockEventRepeat::Weekly:
-        AddDays(moved.day, moved.month, moved.year, 7);
-        break;
-      case ClockEventRepeat::Monthly:
-        ++moved.month;
-        if (moved.month > kMonthsPerYear) {
-          moved.month = 1;
-          ++moved.year;
-        }
-        break;
-      case ClockEventRepeat::Yearly:
-        ++moved.year;
-        break;
+    if (repeat == ClockEventRepeat::Once) {
+      events.erase(events.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
     }
+    MoveOn(events[i], repeat, day, month, year);
     ++i;
   }
   if (checkEvents) StartCoroutine(kEventRoutine);

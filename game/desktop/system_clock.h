@@ -41,6 +41,9 @@ class SystemClock : public engine::MonoBehaviour {
   static constexpr float kSecondsPerMinute = 59.0f;
 
   // A dated event of the clock; the alarm clock fills one in and appends it to `events`.
+  // A linked event is an alarm's: its hour is in 24-hour form, it rings only while its
+  // alarm is on, and once its minute has come it moves to its next date (a `Once` alarm
+  // that rang is switched off), so it rings at most once per clock minute.
   struct ClockEvent {
     std::string name;
     ClockEventRepeat repeat = ClockEventRepeat::Once;
@@ -91,7 +94,19 @@ class SystemClock : public engine::MonoBehaviour {
   // The enabled key of alarm `alarmId`.
   static std::string AlarmEnabledKey(int alarmId);
 
+  // The time and date now, with the hour in 24-hour form whatever the mode. In twelve-hour
+  // mode 12 of the afternoon half is midnight, which already belongs to the next day.
+  void Now24(int& hour24, int& dayNow, int& monthNow, int& yearNow) const;
+  // Dates a linked event on the next day its 24-hour time comes: today when that time is
+  // now or still ahead, otherwise tomorrow.
+  void ScheduleLinked(ClockEvent& e) const;
+
   static void Declare(engine::Declaration<SystemClock>& d);
+
+ private:
+  // An event that came due moves to its next date; `Once` and `Daily` go to the day after
+  // the given one.
+  static void MoveOn(ClockEvent& e, ClockEventRepeat repeat, int today, int thisMonth, int thisYear);
 };
 
 using ClockEvent = SystemClock::ClockEvent;

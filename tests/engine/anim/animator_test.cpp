@@ -524,3 +524,26 @@ TEST(AnimatorData, ControllerAndComponentLoadFromData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnimatorTest, AnEmptyOrUnknownStateAndStopPlaybackLeaveTheStateAndTheQueuedRequest) {
+  animator->Play("Walk");
+  animator->Update(0.0f);
+  world.Step(2);
+  const float walked = Time0();
+  ASSERT_GT(walked, 0.0f);
+
+  animator->Play("Idle");  // queued, then neither cancelled nor replaced below
+  animator->Play("");
+  EXPECT_FALSE(Warned());  // the empty name is a restart idiom, not a mistake
+  animator->StopPlayback();
+  animator->Play("Nope");
+  EXPECT_TRUE(Warned());
+  EXPECT_TRUE(In("Walk"));
+  EXPECT_FLOAT_EQ(Time0(), walked);
+  animator->Update(0.0f);
+  EXPECT_TRUE(In("Idle"));
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "engine/math/color.h"
+#include "engine/math/color_utility.h"
 
 #include <gtest/gtest.h>
 
@@ -94,3 +95,21 @@ TEST(ColorTest, HsvRoundTrip) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(ColorUtility, ToHtmlStringRGBGivesSixUpperCaseDigitsOfClampedChannels) {
+  struct Case {
+    engine::Color color;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0.0f, 255.0f, 0.0f, 1.0f}, "00FF00"},  // above 1 counts as 1
+      {{1.0f, 0.5f, 0.0f, 0.0f}, "FF8000"},    // alpha left out
+      {{-1.0f, 0.2f, 0.0392157f, 1.0f}, "00330A"},
+      {{0.0f, 0.0f, 0.0f, 1.0f}, "000000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(c.color), c.text) << c.text;
+}
+
+}  // namespace

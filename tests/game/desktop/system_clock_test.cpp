@@ -204,6 +204,26 @@ TEST_F(ClockTest, ARestartRestoresTheSavedClockAndTheModeWord) {
   EXPECT_FALSE(clock->twelveHourMode);
 }
 
+TEST_F(ClockTest, AlarmsAddedBeforeTheClockRestoredItsTimeAreDatedFromTheRestoredTime) {
+  PlayerPrefs::SetInt(SystemClock::kMinuteKey, 33);
+  PlayerPrefs::SetInt(SystemClock::kHourKey, 21);
+  PlayerPrefs::SetInt(SystemClock::kDayKey, 12);
+  PlayerPrefs::SetInt(SystemClock::kMonthKey, 9);
+  PlayerPrefs::SetInt(SystemClock::kYearKey, 2024);
+  PlayerPrefs::SetString(SystemClock::kModeKey, "false");
+  MakeClock(false);
+  ClockEvent later, earlier, plain;
+  later.linkedToAlarm = earlier.linkedToAlarm = true;
+  later.hour = 22;
+  earlier.hour = 6;
+  clock->events = {later, earlier, plain};
+  world.Step();
+  const std::vector<int> days = {clock->events[0].day, clock->events[1].day, clock->events[2].day};
+  EXPECT_EQ(days, (std::vector<int>{12, 13, 1}));  // a scene event keeps its own date
+  EXPECT_EQ(clock->events[0].month, 9);
+  EXPECT_EQ(clock->events[1].year, 2024);
+}
+
 TEST_F(ClockTest, AModeTextThatIsNeitherWordLeavesTheConfiguredMode) {
   for (const char* stored : {"True!", "yes", ""}) {
     PlayerPrefs::DeleteAll();
@@ -360,21 +380,92 @@ TEST_F(ClockEvents, TwoOnceEventsDueInOneCheckBothFireAndAreRemoved) {
   EXPECT_EQ(clock->events[0].name, "later");
 }
 
-TEST_F(ClockEvents, ALinkedEventFiresOnlyWhileItsAlarmIsOnAndStaysPut) {
-  ClockEvent& e = Add("alarm", ClockEventRepeat::Once, 8, 30, 29, 12, 2019);
-  e.linkedToAlarm = true;
-  e.alarmId = 3;
-  clock->CheckEvents();
-  EXPECT_TRUE(fired.empty());  // no enabled text saved
-  PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(3), "True");
-  clock->CheckEvents();
-  EXPECT_EQ(fired.size(), 1u);  // the word an earlier version saved still counts
-  PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(3), "true");
-  clock->CheckEvents();
-  clock->CheckEvents();
-  EXPECT_EQ(fired.size(), 3u);
-  ASSERT_EQ(clock->events.size(), 1u);
-  EXPECT_EQ(clock->events[0].day, 29);
+struct LinkedCase {
+  const char* name;
+  bool twelve, afternoon;
+  int hour, day;        // the clock, at minute 30 of month 12, 2019
+  int eventHour;        // 24-hour form
+  int eventDay, eventMonth, eventYear;
+  const char* enabled;  // saved enabled text, nullptr for none
+  ClockEventRepeat repeat;
+  size_t rings;         // over two checks in the same minute
+  int toDay, toMonth, toYear;
+  bool stillOn;
+};
+
+TEST_F(ClockEvents, ALinkedEventRingsOncePerMinuteWhileOnComparesIn24HourFormAndMovesOn) {
+  const std::vector<LinkedCase> cases = {
+      {"off: silent, yet moved on", false, false, 8, 10, 8, 10, 12, 2019, nullptr, ClockEventRepeat::Daily, 0, 11, 12,
+       2019, false},
+      {"daily: once, then the next day", false, false, 8, 10, 8, 10, 12, 2019, "true", ClockEventRepeat::Daily, 1, 11,
+       12, 2019, true},
+      {"an old capitalised word counts", false, false, 8, 10, 8, 10, 12, 2019, "True", ClockEventRepeat::Daily, 1, 11,
+       12, 2019, true},
+      {"once: rings and switches off", false, false, 8, 10, 8, 10, 12, 2019, "true", ClockEventRepeat::Once, 1, 11, 12,
+       2019, false},
+      {"weekly over the month", false, false, 8, 25, 8, 25, 12, 2019, "true", ClockEventRepeat::Weekly, 1, 3, 1, 2020,
+       true},
+      {"14:00 at 2 pm in twelve-hour mode", true, true, 2, 10, 14, 10, 12, 2019, "true", ClockEventRepeat::Daily, 1,
+       11, 12, 2019, true},
+      {"14:00 not at 2 am", true, false, 2, 10, 14, 10, 12, 2019, "true", ClockEventRepeat::Daily, 0, 10, 12, 2019,
+       true},
+      {"2:00 not at 2 pm", true, true, 2, 10, 2, 10, 12, 2019, "true", ClockEventRepeat::Daily, 0, 10, 12, 2019, true},
+      {"noon is 12", true, false, 12, 10, 12, 10, 12, 2019, "true", ClockEventRepeat::Daily, 1, 11, 12, 2019, true},
+      {"twelve of the night is 0 of the next day", true, true, 12, 29, 0, 1, 1, 2020, "true", ClockEventRepeat::Daily,
+       1, 2, 1, 2020, true},
+  };
+  for (const LinkedCase& c : cases) {
+    clock->events.clear();
+    fired.clear();
+    PlayerPrefs::DeleteKey(SystemClock::AlarmEnabledKey(3));
+    clock->twelveHourMode = c.twelve;
+    clock->afternoon = c.afternoon;
+    SetNow(c.hour, 30, c.day, 12, 2019);
+    ClockEvent& e = Add(c.name, c.repeat, c.eventHour, 30, c.eventDay, c.eventMonth, c.eventYear);
+    e.linkedToAlarm = true;
+    e.alarmId = 3;
+    if (c.enabled) PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(3), c.enabled);
+    clock->CheckEvents();
+    clock->CheckEvents();
+    EXPECT_EQ(fired.size(), c.rings) << c.name;
+    ASSERT_EQ(clock->events.size(), 1u) << c.name;
+    const ClockEvent& after = clock->events[0];
+    EXPECT_EQ(after.day, c.toDay) << c.name;
+    EXPECT_EQ(after.month, c.toMonth) << c.name;
+    EXPECT_EQ(after.year, c.toYear) << c.name;
+    EXPECT_EQ(after.hour, c.eventHour) << c.name;
+    EXPECT_EQ(PlayerPrefs::HasKey(SystemClock::AlarmEnabledKey(3)), c.stillOn) << c.name;
+  }
+}
+
+TEST_F(ClockEvents, ALinkedEventIsScheduledForTheNextTimeItsHourComes) {
+  struct Case {
+    const char* name;
+    bool twelve, afternoon;
+    int today, hour, minute, eventHour, eventMinute;
+    int day, month, year;
+  };
+  const Case cases[] = {
+      {"later today", false, false, 10, 8, 30, 9, 0, 10, 12, 2019},
+      {"this very minute", false, false, 10, 8, 30, 8, 30, 10, 12, 2019},
+      {"earlier today: tomorrow", false, false, 10, 8, 30, 8, 29, 11, 12, 2019},
+      {"7 am seen from 3 pm: tomorrow", true, true, 10, 3, 0, 7, 0, 11, 12, 2019},
+      {"11 pm seen from 3 pm", true, true, 10, 3, 0, 23, 0, 10, 12, 2019},
+      {"at 12 of the night it is already the next day", true, true, 10, 12, 30, 1, 0, 11, 12, 2019},
+      {"past the year end", false, false, 29, 23, 0, 6, 0, 1, 1, 2020},
+  };
+  for (const Case& c : cases) {
+    clock->twelveHourMode = c.twelve;
+    clock->afternoon = c.afternoon;
+    SetNow(c.hour, c.minute, c.today, 12, 2019);
+    ClockEvent e;
+    e.hour = c.eventHour;
+    e.minute = c.eventMinute;
+    clock->ScheduleLinked(e);
+    EXPECT_EQ(e.day, c.day) << c.name;
+    EXPECT_EQ(e.month, c.month) << c.name;
+    EXPECT_EQ(e.year, c.year) << c.name;
+  }
 }
 
 TEST_F(ClockEvents, AListenerThatAddsAnEventDoesNotUpsetThePass) {
@@ -390,20 +481,30 @@ TEST_F(ClockEvents, AListenerThatAddsAnEventDoesNotUpsetThePass) {
 
 TEST_F(ClockEvents, TheCheckRepeatsEveryIntervalWhileTheClockIsEnabled) {
   clock->speed = 0.0f;  // keep the clock on the event's minute
-  ClockEvent& e = Add("alarm", ClockEventRepeat::Once, 8, 30, 29, 12, 2019);
+  ClockEvent& e = Add("alarm", ClockEventRepeat::Daily, 8, 30, 29, 12, 2019);
   e.linkedToAlarm = true;
   e.alarmId = 1;
   PlayerPrefs::SetString(SystemClock::AlarmEnabledKey(1), "true");
   clock->checkEvents = true;
   clock->eventCheckInterval = 0.5f;
+  clock->twelveHourMode = false;  // the alarm's hour is in 24-hour form
   clock->set_enabled(false);
   clock->set_enabled(true);  // starts the timer
-  world.Step(5);
+  // A linked event rings once per minute; putting its date back makes every check count.
+  auto step = [&](int frames) {
+    for (int f = 0; f < frames; ++f) {
+      world.Step();
+      clock->events.at(0).day = 29;
+      clock->events.at(0).month = 12;
+      clock->events.at(0).year = 2019;
+    }
+  };
+  step(5);
   EXPECT_EQ(fired.size(), 1u);
-  world.Step(10);
+  step(10);
   EXPECT_EQ(fired.size(), 3u);
   clock->set_enabled(false);
-  world.Step(20);
+  step(20);
   EXPECT_EQ(fired.size(), 3u);
 }
 
