@@ -83,6 +83,9 @@ engine::IEnumerator LightShaftFlicker::FlickerPhase() {
     const float step = 1.0f / Rate;
     const float target = engine::Random::Range(OffsetRange.x, OffsetRange.y);
     co_yield ChangeIntensity(step, target);
+    // A negative or infinite rate makes a step that ends at once: wait a frame so the
+    // loop cannot spin within one.
+    if (!(step > 0.0f)) co_yield nullptr;
     remaining -= step;
   }
 }

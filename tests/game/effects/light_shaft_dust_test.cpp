@@ -116,6 +116,20 @@ TEST_F(DustTest, OldDataMigratesWhicheverStartsFirst) {
   }
 }
 
+TEST_F(DustTest, RestartReplacesOldDustButNeverItsOwnObject) {
+  Ref<LightShaft> beam = MakeBeam("Beam", {0, 0, 0}, false);
+  beam->gameObject()->AddComponent<engine::ParticleSystem>();
+  Ref<engine::GameObject> old = engine::GameObject::Create("Old Dust");
+  old->transform()->SetParent(beam->transform());
+  old->AddComponent<engine::ParticleSystem>();
+  Ref<LightShaftDust> dust = beam->gameObject()->AddComponent<LightShaftDust>();
+  world->Step();
+  EXPECT_TRUE(beam);
+  EXPECT_FALSE(old);
+  ASSERT_TRUE(dust->IsParticleSystemValid());
+  EXPECT_EQ(dust->System()->transform()->parent(), beam->transform());
+}
+
 TEST_F(DustTest, DistanceCullingHidesAndShowsTheDust) {
   Ref<engine::Camera> cam = MakeCamera({0, 0, -15});
   Ref<LightShaftDust> dust = MakeDustyBeam({}, false);
@@ -243,6 +257,13 @@ TEST_F(EffectTest, FlickerStaysInRangeAndRestoresWhenDisabled) {
   EXPECT_GT(hi - lo, 0.1f);  // it does flicker
   f->set_enabled(false);
   EXPECT_FLOAT_EQ(f->Light->intensity(), 1.0f);
+
+  // A negative rate must not lock the frame up.
+  f->Rate = -1;
+  f->set_enabled(true);
+  world->Step(3);
+  f->set_enabled(false);
+  f->Rate = 10;
 
   f->RestoreOnDisable = false;
   f->set_enabled(true);

@@ -78,6 +78,12 @@ TEST_F(OcclusionTest, FirstScheduleIsSpreadWhenRandom) {
   EXPECT_LT(o->LastUpdateFrame(), now + 60);
 }
 
+TEST_F(OcclusionTest, RandomFirstFrameIsOnInEveryNewWorld) {
+  world.reset();
+  world = std::make_unique<engine::World>(engine::WorldOptions{1.0 / 60.0});
+  EXPECT_TRUE(LightShaftOcclusionBase::RandomFirstFrame);
+}
+
 TEST_F(OcclusionTest, SkipOnEnableWaitsForAManualRefresh) {
   int runs = 0;
   Ref<LightShaftRaycastOcclusion> o = MakeOccludedBeam([&](LightShaftRaycastOcclusion& occ) {
@@ -309,6 +315,18 @@ TEST_F(OcclusionTest, CylinderBeamGetsAParallelDepthCamera) {
     EXPECT_GE(cam.nearClipPlane(), 0.0f) << c.name;
     EXPECT_NEAR(cam.farClipPlane(), beam->GeometryLength(), 1e-5f) << c.name;
   }
+}
+
+TEST_F(OcclusionTest, DepthMapIsRenderedOnScheduleWhileACameraDraws) {
+  MakeCamera({0, 0, -5});
+  Ref<LightShaft> beam = MakeBeam("Beam", {0, 0, 0}, false);
+  Ref<LightShaftDepthOcclusion> d = beam->gameObject()->AddComponent<LightShaftDepthOcclusion>();
+  world->Step();
+  const int first = d->LastUpdateFrame();
+  world->Step(3);
+  EXPECT_EQ(d->LastUpdateFrame(), first + 3);
+  EXPECT_FALSE(d->RenderPending);
+  for (auto& r : engine::Log::records()) EXPECT_NE(r.type, engine::LogType::Error) << r.text;
 }
 
 TEST_F(OcclusionTest, DisabledDepthOccluderKeepsItsCameraForLater) {
