@@ -1,7 +1,8 @@
 // A frame of 100 beams with raycast occluders, processing every frame or every third,
 // among 100 or 1,000 box colliders. The frame includes the beams' own draws; the
 // baseline without occluders tells what the occlusion adds.
-//   args: occluders on (0/1), frame interval, colliders
+//   args: occluders on (0/1), frame interval, colliders. Run from the build folder: the
+//   data folder is found from the source path the compiler was given.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,10 +53,16 @@ void BM_OccludedBeams(benchmark::State& state) {
     Ref<GameObject> box = GameObject::Create("Box");
     box->transform()->set_position(Vector3(static_cast<float>(i % side) * (40.0f / side) - 20.0f, 0.5f,
                                            static_cast<float>((i / side) % side) * (40.0f / side)));
-    box->AddComponent<BoxCollider>();
+    // Wide enough that the side rays of the beam above land on it too.
+    box->AddComponent<BoxCollider>()->set_size(colliders >= 1000 ? Vector3(1.2f, 1, 1.2f) : Vector3(3, 1, 3));
   }
-  world.Step(3);
+  world.Step(4);  // every occluder has processed at least once
+  int clipped = 0;
+  for (const Ref<game::LightShaftRaycastOcclusion>& o : FindObjectsOfType<game::LightShaftRaycastOcclusion>())
+    clipped += o->HasPlane();
+  if (occluders && clipped == 0) state.SkipWithError("no beam was clipped");
   for (auto _ : state) world.Step();
+  state.counters["clipped"] = clipped;
   state.counters["per_beam"] =
       benchmark::Counter(kBeams, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Resources::SetRoot("data");
