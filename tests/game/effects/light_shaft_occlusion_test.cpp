@@ -284,6 +284,9 @@ TEST_F(OcclusionTest, DepthCameraLooksFromTheApex) {
   const float h = std::atan2(beam->EndRadius() - beam->StartRadius, beam->GeometryLength());
   EXPECT_NEAR(cam.fieldOfView(), 2 * h * engine::Mathf::Rad2Deg, 1e-4f);
   EXPECT_EQ(beam->OcclusionKind, 2);
+  EXPECT_FALSE(d->IsBeamLayerInMask());
+  d->OccluderLayers = 1 | 2;  // the beams' layer 1 too: they would hide themselves
+  EXPECT_TRUE(d->IsBeamLayerInMask());
   const Ref<engine::Material> m = beam->geometry()->OwnMaterial;
   EXPECT_TRUE(m->IsKeywordEnabled(LightShaftMeshes::kOcclusionDepthKeyword));
   EXPECT_EQ(m->GetTexture(LightShaftShaderIds::Get().OcclusionDepthMap).get(), cam.targetTexture().get());
