@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Mesh;
 class Rigidbody;
 class RaycastHit;
 struct ColliderProxy;
@@ -143,11 +144,15 @@ class MeshCollider : public Collider {
   void set_convex(bool v) { convex_ = v; ShapeChanged(); }
   ShapeDesc Describe() const override;
   static void Declare(Declaration<MeshCollider>& d);
+  // The mesh's vertices and triangles are copied in; null empties the shape.
+  Ref<Mesh> sharedMesh() const;
+  void set_sharedMesh(const Ref<Mesh>& mesh);
 
  private:
   std::vector<Vector3> vertices_;
   std::vector<int> triangles_;
   bool convex_ = false;
+  Ref<Object> sharedMesh_;
 };
 
 }  // namespace engine

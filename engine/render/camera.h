@@ -22,6 +22,10 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 enum DepthTextureMode : int { DepthTextureModeNone = 0, DepthTextureModeDepth = 1, DepthTextureModeDepthNormals = 2,
                               DepthTextureModeMotionVectors = 4 };
 
+// The engine's values; headless cameras record the setting and draw the same either way.
+enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2,
+                           DeferredShading = 3 };
+
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)
 
@@ -96,6 +100,11 @@ class Camera : public Behaviour {
 
   static void Declare(Declaration<Camera>& d);
 
+  RenderingPath renderingPath() const { return renderingPath_; }
+  void set_renderingPath(RenderingPath p) { renderingPath_ = p; }
+  bool useOcclusionCulling() const { return useOcclusionCulling_; }
+  void set_useOcclusionCulling(bool v) { useOcclusionCulling_ = v; }
+
  protected:
   void LifecycleEnable() override;
   void LifecycleDisable() override;
@@ -130,6 +139,8 @@ class Camera : public Behaviour {
   Matrix4x4 projection_;
   bool projectionSet_ = false;
   bool registered_ = false;
+  RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+  bool useOcclusionCulling_ = true;
 };
 
 }  // namespace engine

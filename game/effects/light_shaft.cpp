@@ -152,6 +152,10 @@ int LightShaft::BlendStyleIndex() const { return std::clamp(static_cast<int>(Ble
 // ---- building -----------------------------------------------------------------------------
 
 void LightShaft::BuildGeometry() {
+  if (!loadedVersionKept_) {
+    loadedDataVersion_ = dataVersion_;
+    loadedVersionKept_ = true;
+  }
   MigrateData(dataVersion_, kCurrentDataVersion);
   dataVersion_ = kCurrentDataVersion;
   SyncFromLight();

@@ -125,6 +125,9 @@ class LightShaft : public engine::MonoBehaviour {
   int OcclusionKindForMaterial() const;
   int BlendStyleIndex() const;
   int DataVersion() const { return dataVersion_; }
+  // The version the beam's data was saved with, kept after the stamp: its companions
+  // migrate from it whenever they start.
+  int LoadedDataVersion() const { return loadedVersionKept_ ? loadedDataVersion_ : dataVersion_; }
   engine::Ref<engine::Light> light() const { return light_; }
   engine::Ref<LightShaftGeometry> geometry() const { return geometry_; }
 
@@ -190,6 +193,8 @@ class LightShaft : public engine::MonoBehaviour {
   void StopTracking();
 
   int dataVersion_ = -1;
+  int loadedDataVersion_ = -1;
+  bool loadedVersionKept_ = false;
   // The skew direction last reported as unusable: every query reads it, so it is
   // reported once until it changes.
   mutable std::optional<engine::Vector3> reportedSkew_;

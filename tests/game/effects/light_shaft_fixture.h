@@ -58,6 +58,9 @@ class BeamWorld : public ::testing::Test {
                    const std::string& type = "LightShaftConfigOverride") {
     Json doc = ReadJson(std::string(GAME_SOURCE_DIR) + "/data/assets/LightShaftConfig.json");
     doc["type"] = type;
+    // The shipped dust prefab is not in a test's folder: without a copy the asset would
+    // not load. Tests of the dust copy it and name it.
+    doc["fields"]["DustPrefab"] = nullptr;
     for (auto it = changes.begin(); it != changes.end(); ++it) doc["fields"][it.key()] = it.value();
     engine::test::WriteBytes(dir / ("assets/" + name + ".json"), doc.dump(2));
   }
