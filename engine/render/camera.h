@@ -22,6 +22,9 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 enum DepthTextureMode : int { DepthTextureModeNone = 0, DepthTextureModeDepth = 1, DepthTextureModeDepthNormals = 2,
                               DepthTextureModeMotionVectors = 4 };
 
+// What a camera renders for, as the engine's flags.
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 256, Reflection = 512 };
+
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)
 
@@ -50,6 +53,8 @@ class Camera : public Behaviour {
   void set_orthographicSize(float v) { orthographicSize_ = v; }
   float depth() const { return depth_; }
   void set_depth(float v) { depth_ = v; }
+  CameraType cameraType() const { return cameraType_; }
+  void set_cameraType(CameraType t) { cameraType_ = t; }
   int cullingMask() const { return cullingMask_; }
   void set_cullingMask(int m) { cullingMask_ = m; }
   // DepthTextureMode flags.
@@ -110,6 +115,7 @@ class Camera : public Behaviour {
   float orthographicSize_ = 5.0f;
   float depth_ = 0.0f;
   int cullingMask_ = -1;
+  CameraType cameraType_ = CameraType::Game;
   int depthTextureMode_ = DepthTextureModeNone;
   Rect rect_{0, 0, 1, 1};
   Ref<RenderTexture> targetTexture_;
