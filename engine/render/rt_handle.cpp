@@ -13,7 +13,17 @@ int& Live() {
   return live;
 }
 
-[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] { Live() = 0; }), true);
+// Numbers unnamed handles, so the log tells same-size targets apart.
+int& Serial() {
+  static int serial = 0;
+  return serial;
+}
+
+[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] {
+                                        Live() = 0;
+                                        Serial() = 0;
+                                      }),
+                                      true);
 
 RenderTextureFormat TextureFormatOf(GraphicsFormat f) {
   switch (f) {
@@ -52,7 +62,10 @@ RTHandlePtr RTHandles::Alloc(int width, int height, int /*slices*/, DepthBits de
   auto h = std::make_shared<RTHandle>();
   h->rt_ = RenderTexture::New(std::max(1, width), std::max(1, height), static_cast<int>(depthBufferBits),
                               TextureFormatOf(colorFormat));
-  h->rt_->set_name(name.empty() ? "RTHandle " + std::to_string(width) + "x" + std::to_string(height) : name);
+  const int serial = Serial()++;
+  h->rt_->set_name(name.empty() ? "RTHandle " + std::to_string(serial) + " " + std::to_string(h->rt_->width()) + "x" +
+                                      std::to_string(h->rt_->height())
+                                : name);
   h->rt_->set_filterMode(filterMode);
   h->rt_->set_wrapMode(wrapMode);
   h->rt_->set_anisoLevel(anisoLevel);
