@@ -444,3 +444,61 @@ TEST(CustomPostEffectTester, KeysToggleTheEffectAndFadeTheGrain) {
   EXPECT_EQ(r.effect->grainIntensity.value(), 0.0f);
   EXPECT_FALSE(r.effect->grainIntensity.overrideState);
 }
+
+TEST(CustomPostEffectVolume, CameraMotionDampsTheStillTermWhichRecoversWhenTheCameraStops) {
+  World w;
+  Rig r;
+  r.camera->transform()->set_position(Vector3(0, 1, -5));  // away from the origin: the first frame counts as motion
+  w.Step();
+  EXPECT_FLOAT_EQ(r.effect->motionAccumulator, 0.75f);
+  // 10 degrees a frame: each frame adds min(m, r) = 0.5, held between 0.75 and 1.5.
+  for (int i = 1; i <= 4; ++i) {
+    r.camera->transform()->set_rotation(Quaternion::Euler(0, 10.0f * static_cast<float>(i), 0));
+    w.Step();
+    EXPECT_GE(r.effect->motionAccumulator, 0.75f);
+    EXPECT_LE(r.effect->motionAccumulator, 1.5f);
+  }
+  EXPECT_FLOAT_EQ(r.effect->motionAccumulator, 1.5f);
+  const Vector3 forward = r.effect->previousForward;
+  w.Step();  // standing still: decays by a quarter, the pose is kept
+  EXPECT_FLOAT_EQ(r.effect->motionAccumulator, 1.125f);
+  EXPECT_EQ(r.effect->previousForward, forward);
+  EXPECT_NEAR(r.effect->material->GetVector(Id(I::kMotionVector)).x, 2.0f - 1.125f, 1e-5f);
+}
+
+TEST(CustomPostEffectVolume, GrainAndTheExtraValueAreWrittenOnlyWhileOn) {
+  World w;
+  Rig r;
+  w.Step();
+  const Material& m = *r.effect->material;
+  EXPECT_FALSE(m.IsKeywordEnabled(I::kGrainKeyword));
+  EXPECT_FALSE(m.properties().HasVector(Id(I::kGrainVector)));
+  r.effect->grainIntensity.Override(0.4f);
+  r.effect->extraMode.Override(CustomPostEffectVolume::ExtraMode::On);
+  r.effect->extraValue.Override(3.0f);
+  w.Step();
+  EXPECT_TRUE(m.IsKeywordEnabled(I::kGrainKeyword));
+  ExpectNear(m.GetVector(Id(I::kGrainVector)), Vector4(2.0f, 5.01f - 1.2f, 0.0025f, 0));
+  EXPECT_EQ(m.GetTexture(Id(I::kGrainTextureA)), Ref<Texture>(r.effect->defaultGrainA));
+  EXPECT_TRUE(m.IsKeywordEnabled(I::kExtraKeyword));
+  EXPECT_EQ(m.GetFloat(Id(I::kExtraValue)), 3.0f);
+}
+
+TEST(CustomPostEffectVolume, ACompositeDivisorBelowOneCountsAsOne) {
+  World w;
+  Rig r;
+  r.effect->compositeDownsample.Override(0);
+  w.Step();  // not validated: drawn straight, no division by zero
+  ASSERT_EQ(Draws().size(), 1u);
+  EXPECT_TRUE(Draws()[0]->toScreen());
+  RTHandlePtr h;
+  HDCamera hd(r.camera);
+  r.effect->EnsureTarget(h, hd, 0, GraphicsFormat::R8G8B8A8_UNorm, FilterMode::Point);
+  EXPECT_EQ(h->rt()->width(), 1920);
+  EXPECT_EQ(h->rt()->height(), 1080);
+  r.effect->OnValidate();
+  EXPECT_EQ(r.effect->compositeDownsample.value(), 1);
+  r.effect->compositeDownsample.Override(-3);
+  r.effect->OnValidate();
+  EXPECT_EQ(r.effect->compositeDownsample.value(), 1);
+}
