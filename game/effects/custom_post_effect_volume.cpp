@@ -285,6 +285,11 @@ void CustomPostEffectVolume::Render(CommandBuffer& cmd, HDCamera& hdCamera, cons
                                     const RTHandle& destination) {
   if (!material) return;
   sourceHandle = &source;
+  // The pipeline's handle does not outlive the call, thrown out of or not.
+  struct Forget {
+    const RTHandle*& handle;
+    ~Forget() { handle = nullptr; }
+  } forget{sourceHandle};
   const float I0 = intensity.value();
   engine::Camera& camera = *hdCamera.camera;
   engine::Material& m = *material;

@@ -156,6 +156,7 @@ class CustomPostEffectVolume : public engine::CustomPostProcessVolumeComponent {
   float smoothedFocus = 0.0f;
   float rayFocus = 0.0f;
   engine::Ref<CustomPostEffectTrigger> trigger;
+  // Only during Render: the pipeline's handle lives for the call.
   const engine::RTHandle* sourceHandle = nullptr;
   engine::RTHandlePtr compositeTarget;
   std::array<engine::RTHandlePtr, 5> dofTargets;
