@@ -9,6 +9,7 @@
 #include "engine/data/instantiate.h"
 #include "engine/data/resources.h"
 #include "engine/io/file.h"
+#include "engine/render/render_pipeline.h"
 
 namespace engine {
 
@@ -129,6 +130,8 @@ StagedObjects& StagedObjects::operator=(StagedObjects&& o) noexcept {
     Discard();
     roots_ = std::move(o.roots_);
     o.roots_.clear();
+    renderPipeline = std::move(o.renderPipeline);
+    o.renderPipeline.reset();
   }
   return *this;
 }
@@ -141,6 +144,9 @@ void StagedObjects::Commit(int sceneHandle) {
   for (auto& r : roots)
     if (GameObject* g = r.get(); g && g->staged()) staged.push_back(g);
   w.CommitStaged(staged, sceneHandle);
+  if (renderPipeline)
+    GraphicsSettings::set_defaultRenderPipeline(Ref<RenderPipelineAsset>(ObjectAs<RenderPipelineAsset>(renderPipeline->get())));
+  renderPipeline.reset();
 }
 
 std::vector<Ref<GameObject>> StagedObjects::Release() {
@@ -177,7 +183,7 @@ class FileLoader final : public LoadContext {
     try {
       if (!doc.is_object()) Fail("expected an object with \"objects\"");
       for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") {
+        if (it.key() != "objects" && it.key() != "renderPipeline") {
           Scope s(*this, it.key());
           Fail("unknown key");
         }
@@ -196,6 +202,7 @@ class FileLoader final : public LoadContext {
       throw;
     }
     staged = StagedObjects(std::move(roots_));
+    if (auto p = doc.find("renderPipeline"); p != doc.end()) staged.renderPipeline = PipelineAsset(*p);
     // Fields last, so that references may point forward in the file.
     for (auto& p : pending_) {
       path = p.path;
@@ -204,6 +211,15 @@ class FileLoader final : public LoadContext {
     }
     path.clear();
     return staged;
+  }
+
+  Ref<Object> PipelineAsset(const Json& name) {
+    Scope s(*this, "renderPipeline");
+    if (name.is_null()) return nullptr;
+    if (!name.is_string()) Fail("expected the name of a render pipeline asset or null");
+    Ref<Object> asset = Resources::Load(name.get<std::string>(), RenderPipelineAsset::StaticType());
+    if (!asset) Fail("no render pipeline asset '" + name.get<std::string>() + "'");
+    return asset;
   }
 
   Object* Resolve(const Json& ref, const TypeInfo& wanted) override {

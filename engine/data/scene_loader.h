@@ -30,6 +30,10 @@
 //   overrides name, tag, layer, active, static and the transform when given. "fields"
 //   overrides fields of the instance root's components by type name; "components" and
 //   "children" add to the copy.
+// - "renderPipeline" (a scene-level setting beside "objects"): the name of a render
+//   pipeline asset under data/assets (data/assets/HDRenderPipeline.json selects the
+//   high-definition pipeline) or null for the built-in path. Committing the scene puts
+//   it in the graphics settings; a file without the key leaves the setting as it is.
 // - Objects nest at most kMaxObjectDepth levels, JSON values kMaxJsonDepth.
 // - Fields missing from the data keep their C++ defaults. Unknown keys and fields, wrong
 //   value types, unknown component types, duplicate or dangling ids and bad JSON are
@@ -38,6 +42,7 @@
 //
 // Loading is all or nothing: every object is built staged, then components, then fields
 // (references may point forward), and only a whole file is committed.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,13 +75,19 @@ class StagedObjects {
  public:
   StagedObjects() = default;
   explicit StagedObjects(std::vector<Ref<GameObject>> roots) : roots_(std::move(roots)) {}
-  StagedObjects(StagedObjects&& o) noexcept : roots_(std::move(o.roots_)) { o.roots_.clear(); }
+  StagedObjects(StagedObjects&& o) noexcept
+      : renderPipeline(std::move(o.renderPipeline)), roots_(std::move(o.roots_)) {
+    o.roots_.clear();
+    o.renderPipeline.reset();
+  }
   StagedObjects& operator=(StagedObjects&& o) noexcept;
   StagedObjects(const StagedObjects&) = delete;
   StagedObjects& operator=(const StagedObjects&) = delete;
   ~StagedObjects() { Discard(); }
 
   const std::vector<Ref<GameObject>>& roots() const { return roots_; }
+  // The file's pipeline asset (null: the built-in path); unset when it names none.
+  std::optional<Ref<Object>> renderPipeline;
   // Moves every root into the scene and activates it (Awake, OnEnable), in file order.
   void Commit(int sceneHandle);
   // Keeps the objects staged for good (prefab assets); the caller owns them now.

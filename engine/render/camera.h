@@ -25,6 +25,8 @@ enum DepthTextureMode : int { DepthTextureModeNone = 0, DepthTextureModeDepth = 
 // The engine's values; headless cameras record the setting and draw the same either way.
 enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2,
                            DeferredShading = 3 };
+// What a camera renders for, as the engine's flags.
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 256, Reflection = 512 };
 
 class Camera : public Behaviour {
   ENGINE_OBJECT(Camera, Behaviour)
@@ -54,6 +56,8 @@ class Camera : public Behaviour {
   void set_orthographicSize(float v) { orthographicSize_ = v; }
   float depth() const { return depth_; }
   void set_depth(float v) { depth_ = v; }
+  CameraType cameraType() const { return cameraType_; }
+  void set_cameraType(CameraType t) { cameraType_ = t; }
   int cullingMask() const { return cullingMask_; }
   void set_cullingMask(int m) { cullingMask_ = m; }
   // DepthTextureMode flags.
@@ -119,6 +123,7 @@ class Camera : public Behaviour {
   float orthographicSize_ = 5.0f;
   float depth_ = 0.0f;
   int cullingMask_ = -1;
+  CameraType cameraType_ = CameraType::Game;
   int depthTextureMode_ = DepthTextureModeNone;
   Rect rect_{0, 0, 1, 1};
   Ref<RenderTexture> targetTexture_;

@@ -21,6 +21,7 @@ const char* RenderCommandKindName(RenderCommandKind kind) {
     case RenderCommandKind::DrawMesh: return "draw";
     case RenderCommandKind::Blit: return "blit";
     case RenderCommandKind::SetGlobal: return "global";
+    case RenderCommandKind::FullScreen: return "fullscreen";
   }
   return "?";
 }
@@ -132,7 +133,8 @@ std::string RenderLog::Describe(const RenderCommand& c) {
     case RenderCommandKind::Clear:
       s << (c.clearDepth ? " depth" : "") << (c.clearColor ? " colour " + Vec(static_cast<Vector4>(c.color)) : "");
       break;
-    case RenderCommandKind::SetPass: s << " " << DescribeMaterial(c.material); break;
+    case RenderCommandKind::SetPass:
+    case RenderCommandKind::FullScreen: s << " " << DescribeMaterial(c.material); break;
     case RenderCommandKind::DrawMesh:
       if (!c.renderer.empty()) s << " renderer '" << c.renderer << "'";
       s << " mesh '" << c.meshName << "' " << c.vertexCount << " vertices " << c.indexCount << " indices";

@@ -30,6 +30,7 @@ enum class RenderCommandKind {
   DrawMesh,
   Blit,
   SetGlobal,
+  FullScreen,  // a pipeline full-screen draw of a material pass into `target`
 };
 
 const char* RenderCommandKindName(RenderCommandKind kind);

@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layer.h"
+#include "engine/render/volume_manager.h"
 
 namespace engine {
 
@@ -312,9 +313,12 @@ void RenderService::RenderCamera(Camera& camera) {
   send(&CameraCallbacks::OnPreCull);
   send(&CameraCallbacks::OnPreRender);
 
-  // With image effects the scene goes to an intermediate target of the camera's size.
+  VolumeManager* volumes = VolumeManager::Current();
+  const bool postProcess = volumes && volumes->Prepare(camera);
+  // With image effects or the pipeline's post-processing the scene goes to an
+  // intermediate target of the camera's size.
   Ref<RenderTexture> sceneTarget = finalTarget;
-  if (!effects.empty())
+  if (!effects.empty() || postProcess)
     sceneTarget = GetTemporary(std::max(1, camera.pixelWidth()), std::max(1, camera.pixelHeight()), 24,
                                RenderTextureFormat::Default);
   set_active(sceneTarget);
@@ -338,6 +342,15 @@ void RenderService::RenderCamera(Camera& camera) {
   send(&CameraCallbacks::OnPostRender);
 
   Ref<RenderTexture> source = sceneTarget;
+  if (postProcess) {
+    Ref<RenderTexture> dest = effects.empty() ? finalTarget
+                                              : GetTemporary(std::max(1, camera.pixelWidth()),
+                                                             std::max(1, camera.pixelHeight()), 24,
+                                                             RenderTextureFormat::Default);
+    World::Guard(&camera, [&] { volumes->Run(camera, source, dest); });
+    ReleaseTemporary(source);
+    source = dest;
+  }
   for (size_t i = 0; i < effects.size(); ++i) {
     const Ref<Component>& component = effects[i]->component;
     ImageEffect* fx = effects[i]->effect;

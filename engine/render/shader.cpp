@@ -30,6 +30,11 @@ PropertyIds& Ids() {
 }
 constexpr int kFirstPropertyId = 1000;
 
+std::map<std::string, std::vector<std::string>>& Keywords() {
+  static std::map<std::string, std::vector<std::string>> k;
+  return k;
+}
+
 // Data assets name their shaders as the engine's asset references do, by shader name.
 [[maybe_unused]] const bool kFinder = (Resources::RegisterFinder(Shader::StaticType(),
                                                                  [](const std::string& name) -> Ref<Object> {
@@ -148,6 +153,16 @@ void Shader::DisableKeyword(const std::string& keyword) {
 
 bool Shader::IsKeywordEnabled(const std::string& keyword) {
   return RenderService::Current().globalKeywords().count(keyword) != 0;
+}
+
+void Shader::DeclareKeywords(const std::string& name, std::vector<std::string> keywords) {
+  Keywords()[name] = std::move(keywords);
+}
+
+const std::vector<std::string>& Shader::DeclaredKeywords(const std::string& name) {
+  static const std::vector<std::string> none;
+  auto it = Keywords().find(name);
+  return it == Keywords().end() ? none : it->second;
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class Shader : public Object {
   // For static initialisers; a later registration of a name replaces the earlier one.
   static bool Register(ShaderDesc desc);
   static const ShaderDesc* FindDesc(const std::string& name);
+  // Keywords a shader declares, beside its registration; none unless declared.
+  static void DeclareKeywords(const std::string& name, std::vector<std::string> keywords);
+  static const std::vector<std::string>& DeclaredKeywords(const std::string& name);
 
   // Stable for the whole run, distinct per name.
   static int PropertyToID(const std::string& name);
