@@ -136,6 +136,28 @@ TEST(MusicDirectorChase, WithoutChaseClipsEveryFrameWarnsWhileOnlyTheLayersRise)
   EXPECT_GT(m.layer->volume(), 0.4f);
 }
 
+TEST(MusicDirectorChase, KeepsAMusicSourceFromSceneDataAndAZeroFadeIsACut) {
+  World world;
+  auto go = GameObject::Create("Music");
+  go->SetActive(false);
+  auto director = go->AddComponent<MusicDirector>();
+  auto chaseObject = GameObject::Create("Chase");
+  auto music = chaseObject->AddComponent<AudioSource>();
+  director->musicSource = music;
+  director->chaseClips = {AudioClip::Create("c1", 44100, 1, 44100)};
+  director->fadeDuration = 0.0f;
+  go->SetActive(true);
+  world.Step();
+  EXPECT_TRUE(go->GetComponents<AudioSource>().empty());  // none added
+  director->chase = true;
+  world.Step();
+  EXPECT_EQ(music->volume(), 1.0f);
+  EXPECT_FALSE(director->fading);
+  director->chase = false;
+  world.Step();
+  EXPECT_FALSE(music->isPlaying());
+}
+
 struct Zone : ::testing::Test {
   World world;
   Ref<AudioSource> source;
