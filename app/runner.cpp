@@ -114,9 +114,10 @@ bool ShowSetting(const std::string& field, std::string* value, std::string* erro
   if (field == "targetFrameRate") *value = std::to_string(Application::targetFrameRate());
   else if (field == "qualityLevel") *value = std::to_string(QualitySettings::GetQualityLevel());
   else if (field == "globalTextureMipmapLimit") *value = std::to_string(QualitySettings::globalTextureMipmapLimit());
+  else if (field == "timeScale") *value = FormatValue(Json(Time::timeScale()));
   else {
     *error = std::string("no field '") + field + "' on " + kSettingsObject +
-             " (targetFrameRate, qualityLevel, globalTextureMipmapLimit)";
+             " (targetFrameRate, qualityLevel, globalTextureMipmapLimit, timeScale)";
     return false;
   }
   return true;
@@ -231,13 +232,15 @@ std::string PlayUsage() {
          "  --show SPEC      print a value at the end: Object/Path:Component.field, or\n"
          "                   Object/Path.field for the object's own (activeSelf, position...)\n"
          "                   @Settings.targetFrameRate, .qualityLevel or\n"
-         "                   .globalTextureMipmapLimit for the engine's run settings\n"
+         "                   .globalTextureMipmapLimit, .timeScale for the engine's run settings\n"
          "  --show-at T      also print the --show values at T seconds (repeatable)\n"
          "  --render-log     print what every frame would have drawn\n"
          "  --render-log-at T  print what the frame at T seconds would have drawn (repeatable)\n"
          "  --mic-file WAV   a sound file played as the microphone, named after the file;\n"
          "                   input lines '<t> mic <name> <level>' set its gain\n"
          "  --mic-device NAME  record a real capture device (repeatable; 'list' prints them)\n"
+         "  --platform NAME  the platform the game believes it runs on (default LinuxPlayer),\n"
+         "                   e.g. WindowsPlayer for the Windows-only pause key\n"
          "  --log-level L    lowest log level printed: info (default), warning or error\n"
          "  --clock HH:MM:SS the local clock at the start (default 12:00:00); it advances\n"
          "                   with unscaled game time\n"
@@ -289,6 +292,17 @@ bool ParseShowSpec(const std::string& text, ShowSpec* spec, std::string* error) 
   return true;
 }
 
+bool ParsePlatform(const std::string& text, engine::RuntimePlatform* platform) {
+  using P = engine::RuntimePlatform;
+  for (P p : {P::OSXEditor, P::OSXPlayer, P::WindowsPlayer, P::WindowsEditor, P::IPhonePlayer, P::Android,
+              P::LinuxPlayer, P::LinuxEditor, P::WebGLPlayer})
+    if (text == engine::RuntimePlatformName(p)) {
+      *platform = p;
+      return true;
+    }
+  return false;
+}
+
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options, std::string* error) {
   PlayOptions o;
   bool sawFrames = false, sawSeconds = false;
@@ -316,7 +330,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
     static const char* const kWithValue[] = {"--scene", "--frames", "--seconds", "--dt",   "--seed",
                                              "--input", "--data",   "--assets",  "--show", "--show-at",
                                              "--mic-file", "--mic-device", "--log-level", "--render-log-at",
-                                             "--clock"};
+                                             "--clock", "--platform"};
     if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                      [&](const char* k) { return name == k; }) == std::end(kWithValue)) {
       *error = "unknown option '" + args[i] + "'";
@@ -375,6 +389,8 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       LocalTime t;
       if (!LocalClock::Parse(value.c_str(), &t)) return bad("expected a time of day as HH:MM:SS");
       o.clock = value;
+    } else if (name == "--platform") {
+      if (!ParsePlatform(value, &o.platform)) return bad("expected a platform name such as WindowsPlayer or LinuxPlayer");
     } else if (name == "--log-level") {
       if (value == "info") o.logLevel = static_cast<int>(LogType::Info);
       else if (value == "warning") o.logLevel = static_cast<int>(LogType::Warning);
@@ -466,6 +482,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       Application::Reset();
       ApplicationConfig config;
       config.persistentDataPath = dataDir;
+      config.platform = o.platform;
       // Laid out as a desktop build: the data folder is named after the product.
       config.dataPath = (std::filesystem::path(dataDir) / (config.productName + "_Data")).string();
       Application::Configure(config);

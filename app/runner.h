@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/application.h"
+
 namespace app {
 
 // A value printed at the end (and at --show-at times):
@@ -33,11 +35,14 @@ struct PlayOptions {
   std::vector<std::string> micDevices;  // real capture devices by name
   int logLevel = 0;                     // engine::LogType: lower records are not printed
   std::string clock;                    // the local clock's start, HH:MM:SS; empty: its default
+  engine::RuntimePlatform platform = engine::ApplicationConfig{}.platform;
   bool help = false;
 };
 
 // Arguments without the program name. False with a message for a bad command line.
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options, std::string* error);
+// A platform by the engine's name of it ("WindowsPlayer"); false for any other text.
+bool ParsePlatform(const std::string& text, engine::RuntimePlatform* platform);
 bool ParseShowSpec(const std::string& text, ShowSpec* spec, std::string* error);
 std::string PlayUsage();
 // Where saved data goes without --data: $XDG_DATA_HOME (or ~/.local/share) / horror-game.

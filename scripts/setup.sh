@@ -14,6 +14,7 @@ PACKAGES=(
   libicu-dev
   libclang-rt-14-dev
   libsodium-dev
+  libkissfft-dev
 )
 
 missing=()

@@ -1,10 +1,14 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/audio/sound_file.h"
 #include "engine/core/exceptions.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/data/resources.h"
 
 namespace engine {
 
@@ -53,10 +57,32 @@ bool AudioClip::SetData(std::span<const float> data, int offsetSamples) {
   return true;
 }
 
+void AudioClip::CheckLoaded(LoadContext& ctx) {
+  if (file_.empty()) return;
+  // A clip names a file beside its asset, never one elsewhere on the machine.
+  if (const std::string problem = NameProblem(file_, true); !problem.empty()) {
+    Debug::LogWarning("Audio clip '" + name() + "' plays as silence: file '" + file_ + "': " + problem);
+    return;
+  }
+  const std::filesystem::path path = std::filesystem::path(ctx.file).parent_path() / file_;
+  std::string error;
+  auto sound = ReadSoundFile(path.string(), kMaxFileSeconds, &error);
+  if (!sound || sound->frames() == 0) {
+    if (sound) error = path.string() + ": no samples";
+    Debug::LogWarning("Audio clip '" + name() + "' plays as silence: " + error);
+    return;
+  }
+  samples_ = static_cast<int>(sound->frames());
+  channels_ = sound->channels;
+  frequency_ = sound->frequency;
+  data_ = std::move(sound->interleaved);
+}
+
 void AudioClip::Declare(Declaration<AudioClip>& d) {
   d.Field("samples", &AudioClip::samples_)
       .Field("channels", &AudioClip::channels_)
-      .Field("frequency", &AudioClip::frequency_);
+      .Field("frequency", &AudioClip::frequency_)
+      .Field("file", &AudioClip::file_);
 }
 
 ENGINE_REGISTER(AudioClip)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -23,15 +25,34 @@ class AudioService final : public EngineService {
   }
 
   void OnAfterUpdate() override {
-    if (!sounding_.empty()) Advance();
+    if (AudioListener* listener = AudioListener::Active())
+      Mix(*listener);
+    else if (!sounding_.empty())
+      Advance(nullptr);
   }
   // Out of line, so a silent frame is not charged this part's setup.
-  [[gnu::noinline]] void Advance() {
+  [[gnu::noinline]] void Advance(const AudioMixFrame* mix) {
     const double dt = Time::unscaledDeltaTime();
     auto sounding = sounding_;  // a copy: a source may be destroyed or restarted meanwhile
     for (auto& s : sounding)
-      if (AudioSource* src = s.get()) src->Advance(dt);
+      if (AudioSource* src = s.get()) src->Advance(dt, mix);
     std::erase_if(sounding_, [](const Ref<AudioSource>& s) { return !s || !s->isPlaying(); });
+  }
+  // A silent frame still reaches the listener, so its spectrum falls back to silence.
+  [[gnu::noinline]] void Mix(AudioListener& listener) {
+    const int rate = AudioSettings::outputSampleRate();
+    if (rate != mixRate_) {
+      mixRate_ = rate;
+      mixDue_ = 0.0;
+    }
+    mixDue_ += Time::unscaledDeltaTime() * rate;
+    const double whole = std::floor(mixDue_);
+    mixDue_ -= whole;
+    const size_t frames = std::min(static_cast<size_t>(whole), AudioListener::kHistory);
+    mixBuffer_.assign(frames * AudioListener::kChannels, 0.0f);
+    const AudioMixFrame mix{mixBuffer_, rate};
+    if (!sounding_.empty()) Advance(&mix);
+    listener.Push(mixBuffer_);
   }
   void OnObjectDestroyed(Object& o) override {
     std::erase_if(sounding_, [&](const Ref<AudioSource>& s) { return s.object() == &o; });
@@ -48,6 +69,9 @@ class AudioService final : public EngineService {
 
  private:
   std::vector<Ref<AudioSource>> sounding_;
+  std::vector<float> mixBuffer_;
+  double mixDue_ = 0.0;  // output samples owed to the listener, below one
+  int mixRate_ = 0;
 };
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -159,7 +183,7 @@ void AudioSource::PlayOneShot(const Ref<AudioClip>& c, float volumeScale) {
   }
   if (!CanPlay()) return;
   UnPause();
-  oneShots_.push_back(Voice{c, 0.0, Record(c, volume_ * volumeScale, true)});
+  oneShots_.push_back(Voice{c, 0.0, Record(c, volume_ * volumeScale, true), volumeScale});
   Track();
 }
 
@@ -179,13 +203,41 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-void AudioSource::Advance(double seconds) {
+void AudioSource::Mix(const Voice& v, bool loops, const AudioMixFrame& mix) const {
+  if (!v.clip || mute_) return;
+  const std::span<const float> data = v.clip->data();
+  const auto channels = static_cast<size_t>(v.clip->channels());
+  const size_t length = channels ? data.size() / channels : 0;
+  const float gain = volume_ * v.scale;
+  if (length == 0 || gain <= 0.0f || mix.rate <= 0) return;
+  const double step = std::fabs(pitch_) * v.clip->frequency() / mix.rate;  // clip frames per output frame
+  double at = v.position * v.clip->frequency();
+  const size_t frames = mix.samples.size() / AudioListener::kChannels;
+  for (size_t f = 0; f < frames; ++f, at += step) {
+    if (at >= static_cast<double>(length)) {
+      if (!loops) return;
+      at = std::fmod(at, static_cast<double>(length));
+    }
+    const auto i = static_cast<size_t>(at);
+    const size_t next = i + 1 < length ? i + 1 : (loops ? 0 : i);
+    const auto frac = static_cast<float>(at - static_cast<double>(i));
+    for (size_t c = 0; c < AudioListener::kChannels; ++c) {
+      const size_t ch = std::min(c, channels - 1);
+      const float a = data[i * channels + ch];
+      const float b = data[next * channels + ch];
+      mix.samples[f * AudioListener::kChannels + c] += gain * (a + (b - a) * frac);
+    }
+  }
+}
+
+void AudioSource::Advance(double seconds, const AudioMixFrame* mix) {
   if (paused_) return;
   const auto& log = PlayLogOfWorld();
   const int frame = Time::frameCount();
   auto step = [&](Voice& v, bool loops) {
     // A sound started this frame begins with the next one.
     if (v.record < log.size() && log[v.record].frame == frame) return true;
+    if (mix) Mix(v, loops, *mix);
     v.position += seconds * std::fabs(pitch_);
     const double length = v.clip ? v.clip->length() : 0.0;
     if (v.position < length) return true;

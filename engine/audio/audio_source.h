@@ -2,6 +2,7 @@
 // The engine's AudioSource, headless: playback is a position that advances with the
 // frame's unscaled time, and every sound started is recorded for tests and replays.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ struct AudioPlayRecord {
   bool oneShot = false;
   std::optional<double> endTime;  // unscaled seconds when it ended, if it has
   bool cut = false;               // ended before the clip did (Stop, a restart, disable)
+};
+
+// One frame of the headless mix: frames × AudioListener::kChannels interleaved values at
+// `rate` per second, summed into by every sounding voice.
+struct AudioMixFrame {
+  std::span<float> samples;
+  int rate = 0;
 };
 
 // One write of a source's time (a seek).
@@ -93,8 +101,9 @@ class AudioSource : public Behaviour {
   // Every time write in this world, in order.
   static const std::vector<AudioSeekRecord>& seekLog();
 
-  // Moves every sounding voice on; the frame's audio service calls it.
-  void Advance(double seconds);
+  // Moves every sounding voice on, adding what it sounds meanwhile to `mix` when given;
+  // the frame's audio service calls it.
+  void Advance(double seconds, const AudioMixFrame* mix = nullptr);
 
   static void Declare(Declaration<AudioSource>& d);
 
@@ -109,7 +118,9 @@ class AudioSource : public Behaviour {
     Ref<AudioClip> clip;
     double position = 0.0;
     size_t record = 0;
+    float scale = 1.0f;  // a one-shot's volume scale
   };
+  void Mix(const Voice& v, bool loops, const AudioMixFrame& mix) const;
   bool CanPlay() const;
   size_t Record(const Ref<AudioClip>& clip, float volume, bool oneShot);
   void End(const Voice& v, bool cut);

@@ -82,6 +82,19 @@ bool WriteDeclaredBool(engine::Object& target, std::size_t position, bool value)
   return true;
 }
 
+bool WriteDeclaredFloat(engine::Object& target, std::size_t position, float value) {
+  const DeclaredField f = FieldAt(target, position);
+  if (!f.field) return false;
+  // Only a float field saves as a JSON float; an int saves as an integer.
+  if (!f.field->Save(f.self).is_number_float()) {
+    LogWrongKind(target, position, *f.field, "a float");
+    return false;
+  }
+  NoReferences ctx;
+  f.field->Load(f.self, engine::Json(value), ctx);
+  return true;
+}
+
 bool WriteDeclaredObject(engine::Object& target, std::size_t position, engine::Object* value) {
   const DeclaredField f = FieldAt(target, position);
   if (!f.field) return false;

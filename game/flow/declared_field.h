@@ -12,6 +12,8 @@ namespace game {
 // writes nothing; returns whether it wrote.
 bool WriteDeclaredBool(engine::Object& target, std::size_t position, bool value);
 
+// The same for a float field.
+bool WriteDeclaredFloat(engine::Object& target, std::size_t position, float value);
 // The same for a field holding one object reference: writes `value` (null allowed) when
 // the field's type accepts it. A field of another kind, or a reference type `value` is
 // not, gets one error and keeps its value.

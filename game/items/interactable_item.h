@@ -40,6 +40,9 @@ class InteractableItem : public engine::MonoBehaviour {
   virtual void Interact() {}
   virtual void Drop(bool /*throwForward*/) {}
   virtual void Use() {}
+  // Whether a held tool can act now (the on-screen use button shows while it can). The
+  // tools answer from their ready or loaded flag; everything else is never ready.
+  virtual bool IsReadyToAct() const { return false; }
 
   static void Declare(engine::Declaration<InteractableItem>& d);
 };
