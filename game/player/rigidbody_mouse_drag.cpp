@@ -89,8 +89,8 @@ engine::IEnumerator RigidbodyMouseDrag::DragRoutine(float distance) {
 
 void RigidbodyMouseDrag::Declare(engine::Declaration<RigidbodyMouseDrag>& d) {
   d.Field("dragHeld", &RigidbodyMouseDrag::dragHeld)
-      .Field("dragging", &RigidbodyMouseDrag::dragging)
       .Field("dragDistance", &RigidbodyMouseDrag::dragDistance)
+      .ReadOnly("dragging", &RigidbodyMouseDrag::dragging)
       .ReadOnly("motor", &RigidbodyMouseDrag::motor)
       .ReadOnly("joint", &RigidbodyMouseDrag::joint)
       .Routine(kDragRoutine, &RigidbodyMouseDrag::DragRoutine);
