@@ -644,6 +644,7 @@ void World::Step(int frames) {
 
     // 3. Update, routines, delayed calls
     RunStarts();
+    ForEachHooked(EngineService::kHookBeforeUpdate, [](EngineService& s) { s.OnBeforeUpdate(); });
     RunInvokes(true);
     RunUpdateList(kUpdate);
     ResumeRoutines(kPhaseUpdate);

@@ -7,8 +7,9 @@
 //  2. Start of new behaviours, then the fixed steps the frame's time reaches: each runs
 //     FixedUpdate, the physics step with its messages and the fixed-step routines, and
 //     then destroys what was destroyed during it (a later step of the frame never sees it)
-//  3. Start again, delayed calls asked for with no delay from Start, Update, routines,
-//     the other delayed calls, services' OnAfterUpdate
+//  3. Start again, services' OnBeforeUpdate (pointer messages), delayed calls asked for
+//     with no delay from Start, Update, routines, the other delayed calls, services'
+//     OnAfterUpdate
 //  4. LateUpdate
 //  5. destroys: everything destroyed since the fixed steps, and the delayed destroys that
 //     are due, so nothing destroyed in the update loop is drawn or seen alive by
@@ -55,10 +56,12 @@ class EngineService {
   virtual void OnBeforeRender() { Unused(kHookBeforeRender); }
   // An object is about to be destroyed (it is still alive).
   virtual void OnObjectDestroyed(Object&) { Unused(kHookObjectDestroyed); }
+  // Phase 3, after the fixed steps and the pending Starts, before Update.
+  virtual void OnBeforeUpdate() { Unused(kHookBeforeUpdate); }
 
  private:
   friend class World;
-  enum Hook { kHookInput, kHookFixedStep, kHookAfterUpdate, kHookRender, kHookObjectDestroyed, kHookBeforeRender, kHookCount };
+  enum Hook { kHookInput, kHookFixedStep, kHookAfterUpdate, kHookRender, kHookObjectDestroyed, kHookBeforeRender, kHookBeforeUpdate, kHookCount };
   // The default hooks note that they were not overridden, so the world stops calling them.
   void Unused(Hook h) { unused_ |= 1u << h; }
   unsigned unused_ = 0;

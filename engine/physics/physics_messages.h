@@ -39,4 +39,27 @@ class PhysicsMessages {
   virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 };
 
+// The pointer-over message, for components that derive from PointerMessages beside their
+// engine base class. Once per frame, after the fixed steps and the pending Starts and
+// before Update, a ray from the main camera through the mouse position (the camera's
+// culling mask without Ignore Raycast, triggers as Physics::queriesHitTriggers says)
+// finds the first collider under the mouse; OnMouseOver goes to every component of that
+// collider's object, disabled behaviours too, while the object is active. Without a main
+// camera, with the mouse outside its viewport, or while no receiver exists anywhere,
+// nothing is cast. A thrown failure is
+// logged and the other receivers still hear it.
+class PointerMessages {
+ public:
+  PointerMessages() { ++live_; }
+  PointerMessages(const PointerMessages&) { ++live_; }
+  PointerMessages& operator=(const PointerMessages&) = default;
+  virtual ~PointerMessages() { --live_; }
+  virtual void OnMouseOver() = 0;
+  // Receivers in existence; the frame casts no ray while there are none.
+  static int live() { return live_; }
+
+ private:
+  static inline int live_ = 0;
+};
+
 }  // namespace engine

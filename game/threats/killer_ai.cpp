@@ -18,6 +18,7 @@
 #include "game/flow/music_director.h"
 #include "game/items/sound_library.h"
 #include "game/player/first_person_motor.h"
+#include "game/player/rigidbody_mouse_drag.h"
 #include "game/player/virtual_joystick.h"
 #include "game/threats/camera_look_at_target.h"
 #include "game/threats/enemy_voice.h"
@@ -61,6 +62,7 @@ void KillerAI::Start() {
   lookAt = GetComponent<CameraLookAtTarget>();
   footsteps = GetComponent<KillerFootsteps>();
   voice = GetComponent<EnemyVoice>();
+  bodyDrag = GetComponent<RigidbodyMouseDrag>();
   capture = engine::FindObjectOfType<PlayerCaptureHandler>();
   vision = engine::FindObjectOfType<KillerVision>();
   joystick = engine::FindObjectOfType<VirtualJoystick>();
@@ -83,14 +85,22 @@ void KillerAI::Update() {
     }
   }
 
-  // The drag sound needs the body drag tool, which the level does not have yet: nothing
-  // drags the body, so the sound stays off.
-  if (dragSound && dragSound->isPlaying()) dragSound->Stop();
+  UpdateDragSound();
 
   if (calmIndicator && huntIndicator) {
     const bool hunting = huntsPlayer && !subdued && !capture->frozen;
     huntIndicator->SetActive(hunting);
     calmIndicator->SetActive(!hunting);
+  }
+}
+
+void KillerAI::UpdateDragSound() {
+  if (!dragSound) return;
+  const bool moving = (joystick && joystick->dragging) || (motor && motor->hasMoveInput);
+  if (bodyDrag && bodyDrag->dragging && moving) {
+    if (!dragSound->isPlaying()) dragSound->Play();
+  } else {
+    dragSound->Stop();
   }
 }
 
@@ -272,6 +282,7 @@ void KillerAI::SetKnockedOut(bool ko) {
   animator->set_enabled(!ko);
   agent->set_enabled(!ko);
   knockedOut = ko;
+  if (bodyDrag) bodyDrag->set_enabled(ko);
   if (ko) {
     // One recovery at a time: a new knock-out starts the count again instead of adding
     // a second recovery that would later warp an awake killer.

@@ -45,6 +45,7 @@ class KillerVision;
 class LevelExitSequence;
 class MusicDirector;
 class PlayerCaptureHandler;
+class RigidbodyMouseDrag;
 class VirtualJoystick;
 
 class KillerAI : public engine::MonoBehaviour, public engine::PhysicsMessages {
@@ -125,10 +126,14 @@ class KillerAI : public engine::MonoBehaviour, public engine::PhysicsMessages {
   bool subdued = false;
   bool catchReady = true;
   int animState = 0;
+  // The body drag tool on the killer's own object, enabled only while knocked out.
+  engine::Ref<RigidbodyMouseDrag> bodyDrag;
 
   // Engine messages.
   void Start() override;
   void Update() override;
+  // Loops the drag sound while the knocked-out body is dragged and the player moves.
+  void UpdateDragSound();
   void OnTriggerEnter(engine::Collider& other) override { OnPlayerContactEnter(other); }
   void OnTriggerExit(engine::Collider& other) override { OnPlayerContactExit(other); }
   void OnTriggerStay(engine::Collider& other) override { OnHidingSpotContact(other); }
