@@ -177,8 +177,15 @@ void VideoPlayerApp::Play() { player->Play(); }
 
 void VideoPlayerApp::Pause() {
   player->Pause();
-  StopCoroutine(kHideControlsRoutine);
+  StopHideRoutine();
 }
+
+void VideoPlayerApp::StopHideRoutine() {
+  StopCoroutine(kHideControlsRoutine);
+  hidePending_ = false;
+}
+
+void VideoPlayerApp::OnDisable() { hidePending_ = false; }
 
 void VideoPlayerApp::SeekForward() { player->set_time(player->time() + seekStep); }
 void VideoPlayerApp::SeekBack() { player->set_time(player->time() - seekStep); }
@@ -194,7 +201,7 @@ void VideoPlayerApp::SlowDown() {
 void VideoPlayerApp::EnterFullScreen() { fullScreen = true; }
 
 void VideoPlayerApp::ExitFullScreen() {
-  StopCoroutine(kHideControlsRoutine);
+  StopHideRoutine();
   fullScreen = false;
   controlsAnimator->CrossFadeInFixedTime(kHiddenState, kFadeSeconds);
   engine::Cursor::set_visible(true);
@@ -256,14 +263,17 @@ void VideoPlayerApp::Update() {
   const bool still = (m - lastMousePosition).sqrMagnitude() < 1e-10f;
   const bool shown = controlsAnimator->GetCurrentAnimatorStateInfo(0).IsName(kShownState);
   if (still && shown) {
-    StartCoroutine(kHideControlsRoutine);
+    // One pending routine hides as soon as a new one each frame would, and they all
+    // stop together.
+    if (!hidePending_) StartCoroutine(kHideControlsRoutine);
+    hidePending_ = true;
   } else if (!still && !shown && controlsHidden) {
-    StopCoroutine(kHideControlsRoutine);
+    StopHideRoutine();
     engine::Cursor::set_visible(true);
     controlsAnimator->CrossFadeInFixedTime(kShownState, kFadeSeconds);
     controlsHidden = false;
   } else if (!still) {
-    StopCoroutine(kHideControlsRoutine);
+    StopHideRoutine();
   }
   lastMousePosition = m;
 }
@@ -273,7 +283,7 @@ engine::IEnumerator VideoPlayerApp::HideControlsAfterDelay() {
   engine::Cursor::set_visible(false);
   controlsAnimator->CrossFadeInFixedTime(kHiddenState, kFadeSeconds);
   controlsHidden = true;
-  StopCoroutine(kHideControlsRoutine);
+  StopHideRoutine();
 }
 
 engine::IEnumerator VideoPlayerApp::DeactivateOverlayAfterDelay() {

@@ -77,6 +77,7 @@ class VideoPlayerApp : public engine::MonoBehaviour {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   void Rebuild();
   void BuildList();
@@ -115,6 +116,9 @@ class VideoPlayerApp : public engine::MonoBehaviour {
 
  private:
   VideoRecord& RecordAt(int index) const;
+  void StopHideRoutine();
+  // A hide routine is running; stopped with every stop by name.
+  bool hidePending_ = false;
   // Entries of the last build, in record order: children pending destroy are not among them.
   std::vector<engine::Ref<engine::GameObject>> entries_;
 };
