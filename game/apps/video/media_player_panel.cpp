@@ -125,12 +125,18 @@ void MediaPlayerPanel::Setup() {
 void MediaPlayerPanel::Refresh() {
   // Before Setup the kind's parts are not taken yet.
   if (!ready_ || !app || !app->enabled()) return;
+  // A rebuild can drop the record last played; the element then keeps what it shows
+  // rather than fail every frame.
+  const VideoRecordList& videos = app->library->videos;
+  const VideoRecord* current = app->currentIndex >= 0 && app->currentIndex < static_cast<int>(videos.size())
+                                   ? videos[static_cast<size_t>(app->currentIndex)].get()
+                                   : nullptr;
   switch (kind) {
     case MediaPanelControlKind::Title:
-      label->set_text(engine::At(app->library->videos, app->currentIndex)->title);
+      if (current) label->set_text(current->title);
       break;
     case MediaPanelControlKind::Thumbnail:
-      image->set_sprite(engine::At(app->library->videos, app->currentIndex)->thumbnail);
+      if (current) image->set_sprite(current->thumbnail);
       break;
     case MediaPanelControlKind::CurrentTime:
       label->set_text(TimeText(app->currentMinutes, app->currentSeconds));

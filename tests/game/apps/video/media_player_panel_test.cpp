@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "game/apps/music/player_control_element.h"
 #include "tests/game/apps/video/video_player_fixture.h"
@@ -121,6 +122,16 @@ TEST_F(MediaPanelTest, TextsShowTheCurrentVideoAndAPanelWithoutLiveUpdateShowsIt
   EXPECT_EQ(current->label->text(), "0:20");
   rig.world.Step();
   EXPECT_FALSE(current->enabled());
+
+  // A handed-over clip that a rebuild dropped leaves the title as it was, without errors.
+  rig.app->PlayVideo(VideoClip::Create("mail", 30, 30.0), "From the inbox");
+  rig.world.Step();
+  EXPECT_EQ(title->label->text(), "From the inbox");
+  rig.app->Rebuild();
+  Log::Clear();
+  rig.world.Step(3);
+  EXPECT_EQ(title->label->text(), "From the inbox");
+  EXPECT_TRUE(Log::records().empty());
 }
 
 TEST_F(MediaPanelTest, PlayAndPauseButtonsOnOneParentAnimatorShowWhetherTheVideoPlays) {
