@@ -66,10 +66,12 @@ TEST_F(MediaListTest, TwoReloadsAndASaveLeaveEachDocumentOnce) {
   rig.Start();
   rig.screen->Reload();
   rig.screen->Reload();
-  rig.Step();
-  rig.Click("B");
+  // Still this frame, with the replaced entries pending destroy: the editor holds the
+  // last document read, and saving changes that one.
+  EXPECT_EQ(rig.screen->titleField->text(), "B");
   rig.Edit("B", "changed");
   EXPECT_EQ(rig.Stored(), (Docs{{"A", "a"}, {"B", "changed"}}));
+  rig.Step();
   EXPECT_EQ(rig.Listed(), (std::vector<std::string>{"Built in", "A", "B"}));
 }
 
