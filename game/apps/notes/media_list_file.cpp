@@ -311,7 +311,8 @@ bool MediaListFile::Save() {
   std::vector<int> indices;
   const MediaRecordList& records = screen->shelf->records;
   for (size_t i = 0; i < records.size(); ++i) {
-    if (!records[i]->saved) continue;
+    // A deleted document leaves at the next list build; writing it would bring it back.
+    if (!records[i]->saved || records[i]->deleted) continue;
     documents.push_back({records[i]->title, records[i]->body});
     indices.push_back(static_cast<int>(i));
     std::string why;

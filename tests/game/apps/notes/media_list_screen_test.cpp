@@ -60,6 +60,17 @@ TEST_F(MediaListTest, AfterDeletingAFileDocumentAnEditChangesExactlyTheOneEdited
   EXPECT_EQ(rig.screen->bodyField->text(), "b2");
 }
 
+TEST_F(MediaListTest, ADeletedNewDocumentIsNotWrittenByTheNextSave) {
+  MediaListRig rig(folder);
+  rig.Start();
+  rig.screen->NewEntry();
+  rig.screen->deleteButton->onClick().Invoke();
+  EXPECT_EQ(rig.Listed(), std::vector<std::string>{});
+  rig.screen->NewEntry();
+  rig.Edit("Kept", "k");
+  EXPECT_EQ(rig.Stored(), (Docs{{"Kept", "k"}}));
+}
+
 TEST_F(MediaListTest, TwoReloadsAndASaveLeaveEachDocumentOnce) {
   WriteFileText(FilePath(), MediaListFile::Format({{"A", "a"}, {"B", "b"}}, {}));
   MediaListRig rig(folder, {{"Built in", "x"}});
