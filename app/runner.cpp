@@ -27,6 +27,7 @@
 #include "engine/math/float_format.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_log.h"
+#include "engine/video/video_player.h"
 
 #ifndef GAME_DEFAULT_ASSETS_DIR
 #define GAME_DEFAULT_ASSETS_DIR "data"
@@ -545,9 +546,18 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       for (const RenderCommand& c : frame) out << stamp << " render " << RenderLog::Describe(c) << "\n";
     };
 
+    // What the video players did in the frame, after it.
+    size_t videoLogPrinted = 0;
+    auto printVideoLog = [&] {
+      const auto& log = VideoPlayer::log();
+      for (; videoLogPrinted < log.size(); ++videoLogPrinted)
+        out << Stamp() << " video " << log[videoLogPrinted].player << ": " << VideoPlayer::Describe(log[videoLogPrinted]) << "\n";
+    };
+
     bool ok = showsDue();
     for (int f = 0; ok && f < o.frames && !Application::quitRequested(); ++f) {
       world.Step();
+      printVideoLog();
       printRenderLog();
       ok = showsDue();
     }

@@ -25,6 +25,9 @@ class VideoClip : public Object {
   std::uint32_t height() const { return height_; }
   const std::string& originalPath() const { return originalPath_; }
 
+  // A clip of this world, as a test or a tool makes one.
+  static Ref<VideoClip> Create(const std::string& name, std::uint64_t frameCount, double frameRate);
+
   static void Declare(Declaration<VideoClip>& d);
 
  private:
