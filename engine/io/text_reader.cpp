@@ -37,6 +37,54 @@ Utf8Step DecodeUtf8(std::string_view s, size_t i) {
   return {cp, need + 1, true};
 }
 
+namespace {
+
+std::optional<size_t> FirstBadUtf16(std::span<const uint8_t> b) {
+  const bool little = b[0] == 0xFF;
+  auto unit = [&](size_t i) -> unsigned {
+    return little ? b[i] | (unsigned(b[i + 1]) << 8) : (unsigned(b[i]) << 8) | b[i + 1];
+  };
+  size_t i = 2;
+  for (; i + 1 < b.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return i;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 3 >= b.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF) return i;
+      i += 2;
+    }
+  }
+  if (i < b.size()) return i;
+  return std::nullopt;
+}
+
+std::optional<size_t> FirstBadUtf8(std::span<const uint8_t> b) {
+  std::string_view s(reinterpret_cast<const char*>(b.data()), b.size());
+  size_t i = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // game files are mostly ASCII
+      ++i;
+      continue;
+    }
+    const Utf8Step step = DecodeUtf8(s, i);
+    if (!step.valid) return i;
+    i += step.length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string EncodingDamage::Describe() const {
+  return std::string(utf16 ? "invalid UTF-16" : "invalid UTF-8") + " at byte " + std::to_string(offset);
+}
+
+std::optional<EncodingDamage> FirstEncodingDamage(std::span<const uint8_t> b) {
+  const bool utf16 = b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+  const std::optional<size_t> at = utf16 ? FirstBadUtf16(b) : FirstBadUtf8(b);
+  if (!at) return std::nullopt;
+  return EncodingDamage{*at, utf16};
+}
+
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     const Utf8Step step = DecodeUtf8(s, i);

@@ -24,6 +24,17 @@ Utf8Step DecodeUtf8(std::string_view s, size_t i);
 bool IsValidUtf8(std::string_view s);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Where a file's bytes first break their encoding, as its mark decides it (UTF-16 LE or BE,
+// else UTF-8 with or without its mark): an unpaired surrogate, an odd trailing byte or an
+// ill-formed UTF-8 sequence. Nothing when the bytes are well formed.
+struct EncodingDamage {
+  size_t offset = 0;
+  bool utf16 = false;
+  // "invalid UTF-16 at byte N" or "invalid UTF-8 at byte N".
+  std::string Describe() const;
+};
+std::optional<EncodingDamage> FirstEncodingDamage(std::span<const uint8_t> bytes);
+
 class TextReader {
  public:
   // Detects a byte-order mark (UTF-8, UTF-16 LE/BE); without one the bytes are UTF-8.

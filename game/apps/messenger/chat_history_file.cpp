@@ -53,49 +53,9 @@ bool IsBlank(std::string_view line) {
 // The header and any other line starting with '#' are notes, not records.
 bool IsComment(std::string_view line) { return !line.empty() && line.front() == '#'; }
 
-bool StartsUtf16(const std::vector<uint8_t>& b) {
-  return b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-}
-
-// Byte offset of the first unpaired surrogate or odd trailing byte of a UTF-16 file that
-// starts with its mark.
-std::optional<size_t> FirstInvalidUtf16(const std::vector<uint8_t>& b) {
-  const bool little = b[0] == 0xFF;
-  auto unit = [&](size_t i) -> unsigned {
-    return little ? b[i] | (unsigned(b[i + 1]) << 8) : (unsigned(b[i]) << 8) | b[i + 1];
-  };
-  size_t i = 2;
-  for (; i + 1 < b.size(); i += 2) {
-    const unsigned u = unit(i);
-    if (u >= 0xDC00 && u <= 0xDFFF) return i;
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 3 >= b.size()) return i;
-      const unsigned low = unit(i + 2);
-      if (low < 0xDC00 || low > 0xDFFF) return i;
-      i += 2;
-    }
-  }
-  if (i < b.size()) return i;
-  return std::nullopt;
-}
-
 // What is wrong with the file's encoding (its mark decides which), or nothing.
 std::optional<std::string> EncodingDamage(const std::vector<uint8_t>& bytes) {
-  if (StartsUtf16(bytes)) {
-    if (auto bad = FirstInvalidUtf16(bytes)) return "invalid UTF-16 at byte " + std::to_string(*bad);
-    return std::nullopt;
-  }
-  std::string_view s(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  size_t i = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {  // most of a log is ASCII
-      ++i;
-      continue;
-    }
-    engine::Utf8Step step = engine::DecodeUtf8(s, i);
-    if (!step.valid) return "invalid UTF-8 at byte " + std::to_string(i);
-    i += step.length;
-  }
+  if (std::optional<engine::EncodingDamage> bad = engine::FirstEncodingDamage(bytes)) return bad->Describe();
   return std::nullopt;
 }
 

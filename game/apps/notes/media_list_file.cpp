@@ -23,44 +23,6 @@ namespace {
 
 constexpr char kMarkerChar = '@';
 
-bool StartsUtf16(std::span<const uint8_t> b) {
-  return b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-}
-
-// Byte offset of the first unpaired surrogate or odd trailing byte of a marked UTF-16 text.
-std::optional<size_t> FirstBadUtf16(std::span<const uint8_t> b) {
-  const bool little = b[0] == 0xFF;
-  auto unit = [&](size_t i) -> unsigned {
-    return little ? b[i] | (unsigned(b[i + 1]) << 8) : (unsigned(b[i]) << 8) | b[i + 1];
-  };
-  size_t i = 2;
-  for (; i + 1 < b.size(); i += 2) {
-    const unsigned u = unit(i);
-    if (u >= 0xDC00 && u <= 0xDFFF) return i;
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 3 >= b.size() || unit(i + 2) < 0xDC00 || unit(i + 2) > 0xDFFF) return i;
-      i += 2;
-    }
-  }
-  if (i < b.size()) return i;
-  return std::nullopt;
-}
-
-std::optional<size_t> FirstBadUtf8(std::span<const uint8_t> b) {
-  std::string_view s(reinterpret_cast<const char*>(b.data()), b.size());
-  size_t i = s.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const engine::Utf8Step step = engine::DecodeUtf8(s, i);
-    if (!step.valid) return i;
-    i += step.length;
-  }
-  return std::nullopt;
-}
-
 void RemoveAll(std::string& s, std::string_view what) {
   std::string out;
   size_t from = 0;
@@ -202,8 +164,8 @@ MediaListReading MediaListFile::Read(std::span<const uint8_t> bytes) {
     return out;
   }
   // Only what comes before bad bytes is read, up to the last whole line there.
-  std::optional<size_t> bad = StartsUtf16(bytes) ? FirstBadUtf16(bytes) : FirstBadUtf8(bytes);
-  std::string text = engine::TextReader(bad ? bytes.first(*bad) : bytes).ReadToEnd();
+  const std::optional<engine::EncodingDamage> bad = engine::FirstEncodingDamage(bytes);
+  std::string text = engine::TextReader(bad ? bytes.first(bad->offset) : bytes).ReadToEnd();
   if (bad) {
     const size_t end = text.find_last_of("\r\n");
     text.resize(end == std::string::npos ? 0 : end + 1);
@@ -215,8 +177,7 @@ MediaListReading MediaListFile::Read(std::span<const uint8_t> bytes) {
     if (!line) break;
     going = reader.Line(*line);
   }
-  if (bad) reader.Damage(std::string(StartsUtf16(bytes) ? "invalid UTF-16" : "invalid UTF-8") + " at byte " +
-                         std::to_string(*bad));
+  if (bad) reader.Damage(bad->Describe());
   if (going) reader.Finish();
   return out;
 }
