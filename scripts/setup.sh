@@ -11,6 +11,7 @@ PACKAGES=(
   libbullet-dev
   librecast-dev
   libsndfile1-dev portaudio19-dev
+  libpng-dev
   libicu-dev
   libclang-rt-14-dev
   libsodium-dev

@@ -25,6 +25,13 @@ enum class DepthBits { None = 0, Depth8 = 8, Depth16 = 16, Depth24 = 24, Depth32
 enum class TextureDimension { Unknown = -1, None = 0, Any = 1, Tex2D = 2, Tex3D = 3, Cube = 4, Tex2DArray = 5 };
 enum class MSAASamples { None = 1, MSAA2x = 2, MSAA4x = 4, MSAA8x = 8 };
 
+// The pipeline's extended-reality texture settings; the stand-in runs without a headset.
+class TextureXR {
+ public:
+  static int slices() { return 1; }
+  static TextureDimension dimension() { return TextureDimension::Tex2DArray; }
+};
+
 struct RTHandleProperties {
   // Scale of the used part of the texture; the stand-in has no dynamic resolution.
   Vector4 rtHandleScale{1, 1, 1, 1};

@@ -6,6 +6,7 @@
 #include "engine/core/exceptions.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/render/png_file.h"
 
 namespace engine {
 
@@ -24,6 +25,16 @@ Vector2 Texture::texelSize() const {
 ENGINE_REGISTER(Texture2D)
 
 namespace {
+
+// Linked with every texture user, so data can always name a PNG.
+[[maybe_unused]] const bool kPngLoader = PngFile::RegisterLoader();
+
+Ref<Texture2D>& White() {
+  static Ref<Texture2D> white;
+  return white;
+}
+
+[[maybe_unused]] const bool kWhiteReset = (World::RegisterStaticReset([] { White() = nullptr; }), true);
 
 int MipCount(int w, int h) {
   int n = 1;
@@ -97,6 +108,17 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain,
 
 Ref<Texture2D> Texture2D::New(int width, int height, TextureFormat format, bool mipChain, bool linear) {
   return Ref<Texture2D>(World::Current().CreateAsset<Texture2D>(width, height, format, mipChain, linear));
+}
+
+Ref<Texture2D> Texture2D::whiteTexture() {
+  Ref<Texture2D>& white = White();
+  if (!white) {
+    white = New(4, 4, TextureFormat::RGBA32, false);
+    white->set_name("white");
+    white->SetPixels(std::vector<Color>(16, Color::white()));
+    white->Apply();
+  }
+  return white;
 }
 
 void Texture2D::CheckReadable() const {

@@ -72,6 +72,8 @@ class Texture2D : public Texture {
   // The engine's `new Texture2D(...)`: owned by the world until destroyed.
   static Ref<Texture2D> New(int width, int height, TextureFormat format = TextureFormat::RGBA32,
                             bool mipChain = true, bool linear = false);
+  // The engine's shared 4 x 4 opaque white texture, one per world.
+  static Ref<Texture2D> whiteTexture();
 
   TextureFormat format() const { return format_; }
   int mipmapCount() const { return mipmapCount_; }

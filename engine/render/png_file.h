@@ -1,0 +1,37 @@
+#pragma once
+// PNG files through libpng. A reader now; any PNG code joins this file. Images of any
+// colour type and depth come out as 8-bit RGBA, bottom row first (the engine's order).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> pixels;  // row by row from the bottom
+};
+
+class PngFile {
+ public:
+  // Refused before anything is allocated for the pixels.
+  static constexpr int kMaxSide = 4096;
+
+  // False with `error` set for a corrupt, truncated, unsupported or oversized image;
+  // `out` is then left empty.
+  static bool Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error);
+  // A texture with CPU pixels, or null; a file that fails is logged once (path and
+  // reason) and left as it is.
+  static std::unique_ptr<Texture2D> LoadTexture(const std::string& path);
+  // Makes Resources load "<name>.png"; idempotent.
+  static bool RegisterLoader();
+};
+
+}  // namespace engine
