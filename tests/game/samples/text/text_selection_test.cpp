@@ -8,6 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/data/resources.h"
+#include "engine/data/scene_manager.h"
 #include "engine/input/input_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -237,6 +239,42 @@ TEST(TextHoverSelector, RecoloursAWordInEachCharactersOwnMeshInfoOnlyWhenTheWord
     EXPECT_EQ(mi.mesh->colors32(), mi.colors32) << "the touched mesh info is pushed";
   }
   EXPECT_EQ(colourOf(word.firstCharacterIndex + word.characterCount + 1), before);  // the next word kept
+}
+
+}  // namespace
+
+namespace {
+
+// The demo scene from the data folder, driven like its input script.
+TEST(TextSelectionScene, SelectsZoomsShowsPopupsLogsAndAnimatesWithoutErrors) {
+  World w;
+  Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
+  Log::Clear();
+  std::string error;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("TextSelectionDemo", &error)) << error;
+  auto frames = [&](float x, float y, bool shift) {
+    InputState::SetMousePosition(Vector2(x, y));
+    InputState::SetKey(KeyCode::LeftShift, shift);
+    w.Step(6);
+  };
+  Ref<TextLinkSelector> link = GameObject::Find("Link Text")->GetComponent<TextLinkSelector>();
+  Ref<TextHoverSelector> hover = GameObject::Find("Hover 3D")->GetComponent<TextHoverSelector>();
+  frames(565, 758, false);
+  EXPECT_EQ(link->dimmedWord, 0);
+  frames(585, 758, true);
+  EXPECT_EQ(link->zoomedChar, 2);
+  frames(665, 758, false);
+  EXPECT_EQ(link->zoomedChar, -1);
+  ASSERT_TRUE(link->popup);
+  EXPECT_TRUE(link->popup->gameObject()->activeSelf());
+  EXPECT_EQ(link->popupText->text(), TextLinkSelector::kFirstPopupText);
+  frames(565, 558, false);
+  EXPECT_TRUE(Log::Contains(LogType::Info, "Word [Point] with first character index 0 and length 5 was selected."));
+  frames(983, 540, false);
+  EXPECT_EQ(hover->tintedWord, 0);
+  w.Step(60);
+  for (auto& r : Log::records()) EXPECT_NE(r.type, LogType::Error) << r.text;
+  Resources::SetRoot("data");
 }
 
 }  // namespace
