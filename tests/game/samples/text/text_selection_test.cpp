@@ -73,6 +73,8 @@ struct LinkScene {
   static constexpr const char* kText =
       "abcd <link=\"id_01\">ef</link> <link=\"id_02\">gh</link> <link=\"other\">ij</link>";
 
+  // `selectorAfterRebuild`: added after the text's last rebuild, so with no snapshot (and
+  // no pop-up, whose template would have to be set before it wakes).
   explicit LinkScene(bool selectorAfterRebuild = false) {
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<RectTransform>();
@@ -87,13 +89,17 @@ struct LinkScene {
     Ref<TextMeshProUGUI> label = GameObject::Create("Label")->AddComponent<TextMeshProUGUI>();
     label->rectTransform()->SetParent(tpl->transform(), false);
     tpl->SetActive(false);
-    if (selectorAfterRebuild) Frame(Vector3(-999, -999, 0));
-    else text->ForceMeshUpdate();
+    text->ForceMeshUpdate();
     original = text->textInfo().meshInfo[0];
-    text->gameObject()->SetActive(false);
-    selector = text->gameObject()->AddComponent<TextLinkSelector>();
-    selector->popupTemplate = tpl->GetComponent<RectTransform>();
-    text->gameObject()->SetActive(true);
+    if (selectorAfterRebuild) {
+      selector = text->gameObject()->AddComponent<TextLinkSelector>();
+    } else {
+      text->gameObject()->SetActive(false);
+      selector = text->gameObject()->AddComponent<TextLinkSelector>();
+      selector->popupTemplate = tpl->GetComponent<RectTransform>();
+      text->gameObject()->SetActive(true);
+      text->ForceMeshUpdate();  // the rebuild the selector snapshots
+    }
     PointerEventData enter;
     selector->OnPointerEnter(enter);
   }
@@ -138,6 +144,7 @@ TEST(TextLinkSelector, ShiftZoomsACharacterOnTopAndEachUndoRestoresItExactly) {
   for (bool late : {false, true}) {
     SCOPED_TRACE(late ? "enabled after the last rebuild" : "enabled before it");
     LinkScene s(late);
+    EXPECT_EQ(s.selector->vertexSnapshot == nullptr, late);
     s.Frame(s.CentreOf(2), true);
     EXPECT_EQ(s.selector->zoomedChar, 2);
     ExpectZoomedAtEnd(s, 2);
@@ -222,23 +229,26 @@ TEST(TextHoverSelector, RecoloursAWordInEachCharactersOwnMeshInfoOnlyWhenTheWord
     const TMP_CharacterInfo& ch = info.characterInfo[static_cast<size_t>(c)];
     return info.meshInfo[static_cast<size_t>(ch.materialReferenceIndex)].colors32[static_cast<size_t>(ch.vertexIndex)];
   };
-  const TMP_WordInfo word = info.wordInfo[0];
-  const Color32 before = colourOf(word.firstCharacterIndex + word.characterCount + 1);
+  // Layout never puts a sprite in a word; a word info that spans one (the sprite and
+  // the 'c') shows where its colours go.
+  TMP_TextInfo& edit = text->textInfo();
+  ASSERT_TRUE(edit.characterInfo[2].isSprite);
+  edit.wordInfo[0].firstCharacterIndex = 2;
+  edit.wordInfo[0].characterCount = 2;
+  const Color32 firstGlyph = colourOf(0);  // where the sprite's vertex index points in mesh info 0
   ScriptedRandom random;
   for (int v : {10, 20, 30, 40, 50, 60}) random.Queue(v);
   InputState::SetKey(KeyCode::LeftShift, false);
-  InputState::SetMousePosition(screenOf(0));
+  InputState::SetMousePosition(screenOf(3));
   for (int frame = 0; frame < 2; ++frame) w.world.Step();  // the same word twice: one colour
   EXPECT_EQ(hover->tintedWord, 0);
   EXPECT_EQ(random.calls().size(), 3u);
-  for (int k = 0; k < word.characterCount; ++k) {
-    const int c = word.firstCharacterIndex + k;
-    if (!info.characterInfo[static_cast<size_t>(c)].isVisible) continue;
+  for (int c : {2, 3}) {
     EXPECT_EQ(colourOf(c), Color32(10, 20, 30, 255)) << "character " << c;
     const auto& mi = info.meshInfo[static_cast<size_t>(info.characterInfo[static_cast<size_t>(c)].materialReferenceIndex)];
     EXPECT_EQ(mi.mesh->colors32(), mi.colors32) << "the touched mesh info is pushed";
   }
-  EXPECT_EQ(colourOf(word.firstCharacterIndex + word.characterCount + 1), before);  // the next word kept
+  EXPECT_EQ(colourOf(0), firstGlyph);
 }
 
 }  // namespace
