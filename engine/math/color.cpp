@@ -135,6 +135,15 @@ std::string Color32::ToString() const {
          ", " + std::to_string(a) + ")";
 }
 
+Color32 Color32::Tint(float factor) const {
+  auto ch = [factor](uint8_t x) {
+    const float v = static_cast<float>(x) * factor;
+    // NaN compares false both ways and is taken as 0.
+    return static_cast<uint8_t>(v >= 255.0f ? 255.0f : v > 0.0f ? v : 0.0f);
+  };
+  return {ch(r), ch(g), ch(b), ch(a)};
+}
+
 Color32 Color32::Lerp(const Color32& a, const Color32& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }

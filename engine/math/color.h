@@ -102,6 +102,8 @@ struct Color32 {
   // Truncates towards zero like the engine's byte cast.
   static Color32 Lerp(const Color32& a, const Color32& b, float t);
   static Color32 LerpUnclamped(const Color32& a, const Color32& b, float t);
+  // All four channels times the factor, clamped to 0..255 and truncated.
+  Color32 Tint(float factor) const;
 };
 
 constexpr bool operator==(const Color32& x, const Color32& y) {

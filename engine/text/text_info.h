@@ -71,6 +71,16 @@ struct TMP_MeshInfo {
   Ref<Mesh> mesh;  // made on the first rebuild, refilled by later ones
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   void Clear();
+  // Exchanges the quads whose first vertices are `a` and `b` (positions, colours and both
+  // uv channels); a quad past the arrays is an ArgumentOutOfRangeException.
+  void SwapVertexData(int a, int b);
+  // New quad i = old quad order[i]; `order` must name each quad below its size once.
+  void SortGeometry(const std::vector<int>& order);
+
+ private:
+  std::vector<Vector3> sortVertices_;
+  std::vector<Vector2> sortUvs0_, sortUvs2_;
+  std::vector<Color32> sortColors_;
 };
 
 class TMP_TextInfo {
@@ -93,6 +103,12 @@ class TMP_TextInfo {
   void Clear();
   // The word's characters as UTF-8.
   std::string GetWord(int wordIndex) const;
+  // A deep copy of the mesh infos' vertex data, owned by this info: every call refreshes
+  // and returns the same copy, reusing its storage.
+  std::vector<TMP_MeshInfo>& CopyMeshInfoVertexData();
+
+ private:
+  std::vector<TMP_MeshInfo> meshInfoCopy_;
 };
 
 }  // namespace engine

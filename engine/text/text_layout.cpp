@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/exceptions.h"
 #include "engine/io/text_reader.h"
 
 namespace engine {
@@ -282,6 +283,61 @@ void TMP_MeshInfo::Clear() {
   uvs2.clear();
   colors32.clear();
   triangles.clear();
+}
+
+void TMP_MeshInfo::SwapVertexData(int a, int b) {
+  const int n = vertexCount();
+  if (a < 0 || b < 0 || a + 3 >= n || b + 3 >= n || uvs0.size() != vertices.size() ||
+      uvs2.size() != vertices.size() || colors32.size() != vertices.size())
+    throw ArgumentOutOfRangeException("SwapVertexData: a quad lies outside the mesh info.");
+  if (a == b) return;
+  for (int k = 0; k < 4; ++k) {
+    const size_t x = static_cast<size_t>(a + k), y = static_cast<size_t>(b + k);
+    std::swap(vertices[x], vertices[y]);
+    std::swap(uvs0[x], uvs0[y]);
+    std::swap(uvs2[x], uvs2[y]);
+    std::swap(colors32[x], colors32[y]);
+  }
+}
+
+namespace {
+
+template <class T>
+void Reorder(std::vector<T>& data, std::vector<T>& scratch, const std::vector<int>& order) {
+  scratch.assign(data.begin(), data.end());
+  for (size_t i = 0; i < order.size(); ++i)
+    for (size_t k = 0; k < 4; ++k) data[i * 4 + k] = scratch[static_cast<size_t>(order[i]) * 4 + k];
+}
+
+}  // namespace
+
+void TMP_MeshInfo::SortGeometry(const std::vector<int>& order) {
+  const size_t quads = vertices.size() / 4;
+  if (order.size() > quads || uvs0.size() != vertices.size() || uvs2.size() != vertices.size() ||
+      colors32.size() != vertices.size())
+    throw ArgumentOutOfRangeException("SortGeometry: more draw positions than quads.");
+  for (int q : order)
+    if (q < 0 || static_cast<size_t>(q) >= quads)
+      throw ArgumentOutOfRangeException("SortGeometry: a draw position names no quad.");
+  Reorder(vertices, sortVertices_, order);
+  Reorder(uvs0, sortUvs0_, order);
+  Reorder(uvs2, sortUvs2_, order);
+  Reorder(colors32, sortColors_, order);
+}
+
+std::vector<TMP_MeshInfo>& TMP_TextInfo::CopyMeshInfoVertexData() {
+  if (meshInfoCopy_.size() != meshInfo.size()) meshInfoCopy_.resize(meshInfo.size());
+  for (size_t i = 0; i < meshInfo.size(); ++i) {
+    const TMP_MeshInfo& from = meshInfo[i];
+    TMP_MeshInfo& to = meshInfoCopy_[i];
+    to.vertices.assign(from.vertices.begin(), from.vertices.end());
+    to.uvs0.assign(from.uvs0.begin(), from.uvs0.end());
+    to.uvs2.assign(from.uvs2.begin(), from.uvs2.end());
+    to.colors32.assign(from.colors32.begin(), from.colors32.end());
+    to.triangles.assign(from.triangles.begin(), from.triangles.end());
+    to.material = from.material;
+  }
+  return meshInfoCopy_;
 }
 
 void TMP_TextInfo::Clear() {

@@ -293,6 +293,13 @@ void TMP_Text::UpdateVertexData(TMP_VertexDataUpdateFlags flags) {
   m_lastVertexPushFlags = flags;
 }
 
+void TMP_Text::UpdateGeometry(const Ref<Mesh>& mesh, int index) {
+  if (!mesh || index < 0 || static_cast<size_t>(index) >= m_textInfo.meshInfo.size()) return;
+  m_textInfo.meshInfo[static_cast<size_t>(index)].mesh = mesh;
+  mesh->RecalculateBounds();
+  ++m_vertexPushCount;
+}
+
 void TMP_Text::set_havePropertiesChanged(bool v) {
   if (v) SetPropertiesChanged();
   else m_havePropertiesChanged = false;

@@ -216,6 +216,9 @@ class TMP_Text : public Graphic {
   int rebuildCount() const { return m_rebuildCount; }
   void UpdateVertexData() { UpdateVertexData(TMP_VertexDataUpdateFlags::All); }
   void UpdateVertexData(TMP_VertexDataUpdateFlags flags);
+  // Takes `mesh`, already filled by the caller, as what mesh info `index` draws; an index
+  // outside the mesh infos or no mesh changes nothing.
+  void UpdateGeometry(const Ref<Mesh>& mesh, int index);
   int vertexPushCount() const { return m_vertexPushCount; }
   TMP_VertexDataUpdateFlags lastVertexPushFlags() const { return m_lastVertexPushFlags; }
 
