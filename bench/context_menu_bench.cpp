@@ -17,9 +17,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vertical_layout_group.h"
-#include "game/desktop/context_menu_popup.h"
-#include "game/desktop/context_menu_trigger.h"
-#include "game/desktop/taskbar_button.h"
+#include "game/desktop/shell/context_menu_popup.h"
+#include "game/desktop/shell/context_menu_trigger.h"
+#include "game/desktop/shell/taskbar_button.h"
 
 namespace bench {
 

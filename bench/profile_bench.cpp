@@ -8,8 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/io/player_prefs.h"
-#include "game/desktop/secret_hash.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/secret_hash.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace {
 

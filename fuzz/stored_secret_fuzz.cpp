@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/desktop/secret_hash.h"
+#include "game/desktop/shell/secret_hash.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using game::SecretHash;

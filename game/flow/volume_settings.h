@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "game/apps/music/player_control_element.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace engine {
 template <class C>

@@ -17,7 +17,7 @@
 #include "engine/input/cursor.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
-#include "game/desktop/screen_focus_interaction.h"
+#include "game/desktop/shell/screen_focus_interaction.h"
 #include "game/items/held_item_views.h"
 #include "game/items/pickup_view.h"
 #include "game/items/player_hands.h"

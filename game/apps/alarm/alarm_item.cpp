@@ -5,7 +5,7 @@
 #include "engine/data/declare.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game/desktop/flag_words.h"
+#include "game/desktop/kit/flag_words.h"
 
 using namespace engine;
 

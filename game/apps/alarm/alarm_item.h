@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "game/desktop/system_clock.h"
-#include "game/desktop/toggle_switch.h"
+#include "game/desktop/shell/system_clock.h"
+#include "game/desktop/shell/toggle_switch.h"
 
 namespace engine {
 template <class C>

@@ -11,9 +11,9 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/apps/alarm/alarm_item.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/scroll_wheel_picker.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/kit/scroll_wheel_picker.h"
+#include "game/desktop/shell/system_clock.h"
 
 namespace engine {
 template <class C>

@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/io/player_prefs.h"
-#include "game/desktop/built_rows.h"
-#include "game/desktop/network_list.h"
+#include "game/desktop/shell/built_rows.h"
+#include "game/desktop/shell/network_list.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/transform.h"
 #include "engine/data/declare.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace game {
 

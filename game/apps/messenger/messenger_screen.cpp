@@ -17,9 +17,9 @@
 #include "game/apps/messenger/chat_script_book.h"
 #include "game/apps/messenger/clip_player_panel.h"
 #include "game/apps/messenger/picture_viewer_button.h"
-#include "game/desktop/clock_widget.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/clock_widget.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/shell/system_clock.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "game/apps/messenger/chat_script_book.h"
 #include "game/apps/messenger/messenger_screen.h"
 #include "game/apps/messenger/reply_option_button.h"
-#include "game/desktop/notification_sender.h"
+#include "game/desktop/shell/notification_sender.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "game/apps/pictures/picture_viewer.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/apps/common/culture_compare.h"
 #include "game/apps/music/player_control_element.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/rect_transform.h"
 #include "game/apps/common/culture_compare.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace game {
 

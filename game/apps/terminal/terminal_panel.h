@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/system_clock.h"
 
 namespace engine {
 template <class C>

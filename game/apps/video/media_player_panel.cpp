@@ -7,7 +7,7 @@
 #include "engine/data/declare.h"
 #include "engine/io/player_prefs.h"
 #include "game/apps/video/video_player_app.h"
-#include "game/desktop/flag_words.h"
+#include "game/desktop/kit/flag_words.h"
 
 namespace game {
 

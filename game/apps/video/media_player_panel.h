@@ -13,7 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace engine {
 template <class C>

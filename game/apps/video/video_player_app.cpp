@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/apps/common/culture_compare.h"
 #include "game/apps/music/music_player_screen.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/data/declare.h"
-#include "game/desktop/collapsible_panel.h"
+#include "game/desktop/kit/collapsible_panel.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/ui/text.h"
 #include "game/apps/alarm/alarm_item.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/system_clock.h"
 #include "support/log_problems.h"
 #include "support/restartable_run.h"
 

@@ -2,8 +2,8 @@
 
 #include "desktop_fixture.h"
 #include "engine/io/player_prefs.h"
-#include "game/desktop/flag_words.h"
-#include "game/desktop/ui_state_names.h"
+#include "game/desktop/kit/flag_words.h"
+#include "game/desktop/kit/ui_state_names.h"
 
 namespace desktoptest {
 namespace {

@@ -3,7 +3,7 @@
 #include "desktop_fixture.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/selectable.h"
-#include "game/desktop/flag_words.h"
+#include "game/desktop/kit/flag_words.h"
 
 namespace desktoptest {
 namespace {

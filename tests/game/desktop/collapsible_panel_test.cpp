@@ -6,8 +6,8 @@
 #include "engine/render/shader.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/collapsible_panel.h"
-#include "game/desktop/material_fader.h"
+#include "game/desktop/kit/collapsible_panel.h"
+#include "game/desktop/kit/material_fader.h"
 
 namespace {
 

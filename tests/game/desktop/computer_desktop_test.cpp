@@ -11,12 +11,12 @@
 #include "engine/io/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/desktop/animator_state_toggles.h"
-#include "game/desktop/clock_widget.h"
-#include "game/desktop/notification_area.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/screen_focus_interaction.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/animator_state_toggles.h"
+#include "game/desktop/shell/clock_widget.h"
+#include "game/desktop/shell/notification_area.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/shell/screen_focus_interaction.h"
+#include "game/desktop/shell/system_clock.h"
 #include "support/log_problems.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "game/desktop/screen_focus_interaction.h"
+#include "game/desktop/shell/screen_focus_interaction.h"
 #include "support/log_problems.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "desktop_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/desktop/context_menu_popup.h"
-#include "game/desktop/context_menu_trigger.h"
+#include "game/desktop/shell/context_menu_popup.h"
+#include "game/desktop/shell/context_menu_trigger.h"
 
 namespace menutest {
 

@@ -10,10 +10,10 @@
 #include "engine/input/cursor.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
-#include "game/desktop/animator_state_toggles.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/screen_focus_interaction.h"
-#include "game/desktop/taskbar_button.h"
+#include "game/desktop/shell/animator_state_toggles.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/screen_focus_interaction.h"
+#include "game/desktop/shell/taskbar_button.h"
 #include "support/log_problems.h"
 
 namespace {

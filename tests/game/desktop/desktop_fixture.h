@@ -13,11 +13,11 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/animator_state_toggles.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/taskbar_button.h"
-#include "game/desktop/window_resize_handle.h"
-#include "game/desktop/window_title_bar.h"
+#include "game/desktop/shell/animator_state_toggles.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/taskbar_button.h"
+#include "game/desktop/shell/window_resize_handle.h"
+#include "game/desktop/shell/window_title_bar.h"
 
 namespace desktoptest {
 

@@ -6,7 +6,7 @@
 #include "engine/io/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/desktop_icon_layout.h"
+#include "game/desktop/shell/desktop_icon_layout.h"
 #include "support/restartable_run.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "desktop_fixture.h"
 #include "engine/core/time.h"
-#include "game/desktop/desktop_power_control.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/desktop_power_control.h"
+#include "game/desktop/shell/user_account_setup.h"
 #include "support/log_problems.h"
 
 namespace desktoptest {

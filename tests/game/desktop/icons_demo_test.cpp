@@ -9,8 +9,8 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_service.h"
 #include "engine/io/player_prefs.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/desktop_icon_layout.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/desktop_icon_layout.h"
 #include "support/log_problems.h"
 #include "support/restartable_run.h"
 

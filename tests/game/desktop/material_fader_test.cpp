@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/shader.h"
-#include "game/desktop/material_fader.h"
+#include "game/desktop/kit/material_fader.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "engine/core/time.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/pointer_follower.h"
-#include "game/desktop/pop_scale_and_destroy.h"
-#include "game/desktop/scrollbar_value_smoother.h"
-#include "game/desktop/spinner.h"
+#include "game/desktop/kit/pointer_follower.h"
+#include "game/desktop/kit/pop_scale_and_destroy.h"
+#include "game/desktop/kit/scrollbar_value_smoother.h"
+#include "game/desktop/kit/spinner.h"
 
 namespace {
 

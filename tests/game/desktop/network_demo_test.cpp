@@ -11,11 +11,11 @@
 #include "engine/input/input_service.h"
 #include "engine/io/player_prefs.h"
 #include "game/apps/browser/browser_app.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/context_menu_popup.h"
-#include "game/desktop/network_list.h"
-#include "game/desktop/notification_area.h"
-#include "game/desktop/timed_notification_trigger.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/context_menu_popup.h"
+#include "game/desktop/shell/network_list.h"
+#include "game/desktop/shell/notification_area.h"
+#include "game/desktop/shell/timed_notification_trigger.h"
 #include "support/log_problems.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "game/desktop/network_list.h"
+#include "game/desktop/shell/network_list.h"
 
 namespace networktest {
 

@@ -13,9 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/desktop/notification_area.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/ui_state_names.h"
+#include "game/desktop/shell/notification_area.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/kit/ui_state_names.h"
 
 namespace notificationtest {
 

@@ -6,8 +6,8 @@
 #include "engine/core/exceptions.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/animator_state_toggles.h"
-#include "game/desktop/notification_popup.h"
+#include "game/desktop/shell/animator_state_toggles.h"
+#include "game/desktop/shell/notification_popup.h"
 #include "notification_fixture.h"
 
 namespace notificationtest {

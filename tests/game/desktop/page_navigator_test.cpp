@@ -5,7 +5,7 @@
 
 #include "desktop_fixture.h"
 #include "engine/core/exceptions.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace desktoptest {
 namespace {

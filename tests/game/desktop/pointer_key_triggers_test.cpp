@@ -7,11 +7,11 @@
 #include "engine/io/application.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/double_click_detector.h"
-#include "game/desktop/hover_exit_relay.h"
-#include "game/desktop/key_shortcuts.h"
-#include "game/desktop/link_button.h"
-#include "game/desktop/ui_sounds.h"
+#include "game/desktop/kit/double_click_detector.h"
+#include "game/desktop/kit/hover_exit_relay.h"
+#include "game/desktop/kit/key_shortcuts.h"
+#include "game/desktop/kit/link_button.h"
+#include "game/desktop/kit/ui_sounds.h"
 
 namespace {
 

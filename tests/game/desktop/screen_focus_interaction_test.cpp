@@ -9,7 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
-#include "game/desktop/screen_focus_interaction.h"
+#include "game/desktop/shell/screen_focus_interaction.h"
 #include "support/expect_math.h"
 
 namespace {

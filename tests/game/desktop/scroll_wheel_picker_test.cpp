@@ -6,7 +6,7 @@
 #include "desktop_fixture.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game/desktop/scroll_wheel_picker.h"
+#include "game/desktop/kit/scroll_wheel_picker.h"
 #include "support/log_problems.h"
 
 namespace desktoptest {

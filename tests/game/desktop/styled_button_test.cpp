@@ -5,8 +5,8 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/pop_scale_and_destroy.h"
-#include "game/desktop/styled_button.h"
+#include "game/desktop/kit/pop_scale_and_destroy.h"
+#include "game/desktop/kit/styled_button.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/text.h"
-#include "game/desktop/clock_widget.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/clock_widget.h"
+#include "game/desktop/shell/system_clock.h"
 #include "support/log_problems.h"
 
 namespace {

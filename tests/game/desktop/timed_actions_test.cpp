@@ -7,10 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/delayed_action.h"
-#include "game/desktop/delayed_enabler.h"
-#include "game/desktop/layout_rebuild_trigger.h"
-#include "game/desktop/progress_sequence.h"
+#include "game/desktop/shell/delayed_action.h"
+#include "game/desktop/shell/delayed_enabler.h"
+#include "game/desktop/kit/layout_rebuild_trigger.h"
+#include "game/desktop/shell/progress_sequence.h"
 
 namespace {
 

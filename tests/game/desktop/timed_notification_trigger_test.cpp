@@ -6,7 +6,7 @@
 #include "desktop_fixture.h"
 #include "engine/ui/slider.h"
 #include "game/apps/browser/browser_app.h"
-#include "game/desktop/timed_notification_trigger.h"
+#include "game/desktop/shell/timed_notification_trigger.h"
 #include "network_fixture.h"
 #include "notification_fixture.h"
 #include "support/log_problems.h"

@@ -3,10 +3,10 @@
 #include "desktop_fixture.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/slider.h"
-#include "game/desktop/animated_panel_toggle.h"
-#include "game/desktop/flag_words.h"
-#include "game/desktop/toggle_switch.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/animated_panel_toggle.h"
+#include "game/desktop/kit/flag_words.h"
+#include "game/desktop/shell/toggle_switch.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace desktoptest {
 namespace {

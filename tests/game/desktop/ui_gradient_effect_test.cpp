@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/ui_gradient_effect.h"
+#include "game/desktop/kit/ui_gradient_effect.h"
 
 namespace {
 

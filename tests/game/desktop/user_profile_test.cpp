@@ -7,10 +7,10 @@
 #include "desktop_fixture.h"
 #include "engine/io/player_prefs.h"
 #include "engine/ui/input_field.h"
-#include "game/desktop/animated_panel_toggle.h"
-#include "game/desktop/profile_field.h"
-#include "game/desktop/secret_hash.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/animated_panel_toggle.h"
+#include "game/desktop/shell/profile_field.h"
+#include "game/desktop/shell/secret_hash.h"
+#include "game/desktop/shell/user_account_setup.h"
 
 namespace desktoptest {
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/apps/music/player_control_element.h"
-#include "game/desktop/user_account_setup.h"
+#include "game/desktop/shell/user_account_setup.h"
 #include "game/effects/analog_video_effect.h"
 #include "game/flow/analog_video_options.h"
 #include "game/flow/declared_field.h"

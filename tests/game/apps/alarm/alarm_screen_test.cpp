@@ -10,8 +10,8 @@
 #include "engine/ui/text.h"
 #include "game/apps/alarm/alarm_item.h"
 #include "game/apps/alarm/alarm_screen.h"
-#include "game/desktop/scroll_wheel_picker.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/kit/scroll_wheel_picker.h"
+#include "game/desktop/shell/system_clock.h"
 #include "support/log_problems.h"
 
 namespace alarmtest {

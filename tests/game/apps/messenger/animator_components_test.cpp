@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "game/apps/messenger/animator_state_flip.h"
 #include "game/apps/messenger/delayed_animator_remover.h"
-#include "game/desktop/animator_state_toggles.h"
+#include "game/desktop/shell/animator_state_toggles.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "game/apps/messenger/chat_contact_entry.h"
 #include "game/apps/messenger/chat_script_book.h"
 #include "game/apps/messenger/messenger_screen.h"
-#include "game/desktop/animator_state_toggles.h"
-#include "game/desktop/notification_area.h"
-#include "game/desktop/notification_sender.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/animator_state_toggles.h"
+#include "game/desktop/shell/notification_area.h"
+#include "game/desktop/shell/notification_sender.h"
+#include "game/desktop/shell/system_clock.h"
 
 namespace messengertest {
 

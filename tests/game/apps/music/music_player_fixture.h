@@ -22,7 +22,7 @@
 #include "game/apps/music/lyrics_track.h"
 #include "game/apps/music/music_player_screen.h"
 #include "game/apps/music/player_control_element.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace musictest {
 

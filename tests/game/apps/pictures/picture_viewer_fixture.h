@@ -18,8 +18,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_fixture.h"
 #include "game/apps/pictures/picture_viewer.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace pictureviewer_test {
 

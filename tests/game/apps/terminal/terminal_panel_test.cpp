@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/apps/terminal/terminal_panel.h"
-#include "game/desktop/system_clock.h"
+#include "game/desktop/shell/system_clock.h"
 #include "support/log_problems.h"
 
 namespace terminaltest {

@@ -21,8 +21,8 @@
 #include "engine/video/video_player.h"
 #include "game/apps/video/media_player_panel.h"
 #include "game/apps/video/video_player_app.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace videotest {
 

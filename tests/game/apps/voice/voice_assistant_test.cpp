@@ -15,8 +15,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_test_fixture.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/collapsible_panel.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/kit/collapsible_panel.h"
 #include "support/log_problems.h"
 
 namespace {
