@@ -73,9 +73,13 @@ void TaskbarButton::Register() {
     icon->SelectEntry();
     icon->Refresh();
   }
+  // A window built at run time is initialized by its awake and again by its builder:
+  // the listeners go on once, or one click would act twice.
+  const bool addListeners = !listenersAdded_;
+  listenersAdded_ = true;
   // Listeners hold handles, so a destroyed button is not called.
   Ref<TaskbarButton> self(this);
-  if (menuOpenButton)
+  if (menuOpenButton && addListeners)
     menuOpenButton->onClick().AddListener(std::function<void()>([self] {
       if (!self) return;
       self->window->Open();
@@ -83,23 +87,27 @@ void TaskbarButton::Register() {
     }));
   if (menuCloseButton) {
     menuCloseButton->gameObject()->SetActive(false);
-    menuCloseButton->onClick().AddListener(std::function<void()>([self] {
-      if (!self) return;
-      self->window->Close();
-      self->ToggleMenu();
-    }));
+    if (addListeners)
+      menuCloseButton->onClick().AddListener(std::function<void()>([self] {
+        if (!self) return;
+        self->window->Close();
+        self->ToggleMenu();
+      }));
   }
   if (menuPinButton && menuUnpinButton) {
     ShowPinEntries();
-    auto toggle = std::function<void()>([self] {
-      if (self) self->TogglePinned();
-    });
-    menuPinButton->onClick().AddListener(toggle);
-    menuUnpinButton->onClick().AddListener(toggle);
+    if (addListeners) {
+      auto toggle = std::function<void()>([self] {
+        if (self) self->TogglePinned();
+      });
+      menuPinButton->onClick().AddListener(toggle);
+      menuUnpinButton->onClick().AddListener(toggle);
+    }
   }
-  onClick.AddListener(std::function<void()>([self] {
-    if (self) self->window->Open();
-  }));
+  if (addListeners)
+    onClick.AddListener(std::function<void()>([self] {
+      if (self) self->window->Open();
+    }));
   registered = true;
 }
 

@@ -95,6 +95,8 @@ class TaskbarButton : public engine::MonoBehaviour,
   void RestartRelease();
   bool WindowInFront() const;
   void ShowPinEntries();
+  // Not a field: a copy of a registered button has no listeners yet.
+  bool listenersAdded_ = false;
 };
 
 }  // namespace game
