@@ -114,6 +114,8 @@ void EventSystem::OnDisable() {
     HandlePointerExitAndEnter(p, nullptr);
     p = PointerEventData();
   }
+  for (auto& [id, p] : m_Touches) HandlePointerExitAndEnter(p, nullptr);
+  m_Touches.clear();
   m_HavePosition = false;
 }
 
@@ -154,12 +156,21 @@ const PointerEventData& EventSystem::pointerData(int button) const {
   return m_Pointers[std::clamp(button, 0, 2)];
 }
 
+const PointerEventData* EventSystem::touchPointerData(int fingerId) const {
+  auto it = m_Touches.find(fingerId);
+  return it == m_Touches.end() ? nullptr : &it->second;
+}
+
 void EventSystem::Update() {
   if (current().get() == this) Process();
 }
 
 void EventSystem::Process() {
   Canvas::ForceUpdateCanvases();
+  if (Input::touchCount() > 0) {
+    ProcessTouches();
+    return;
+  }
   PointerEventData& left = m_Pointers[0];
   left.Reset();
   const Vector3 mouse = Input::mousePosition();
@@ -265,8 +276,42 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
   }
 }
 
-void EventSystem::ProcessDrag(PointerEventData& data) {
-  if (!data.IsPointerMoving() || Cursor::lockState() == CursorLockMode::Locked || !data.pointerDrag()) return;
+void EventSystem::ProcessTouches() {
+  std::vector<int> lifted;
+  for (const Touch& t : Input::touches()) {
+    const int id = t.fingerId();
+    auto [it, fresh] = m_Touches.try_emplace(id);
+    PointerEventData& data = it->second;
+    data.Reset();
+    const bool pressed = t.phase() == TouchPhase::Began;
+    const bool released = t.phase() == TouchPhase::Ended || t.phase() == TouchPhase::Canceled;
+    data.set_delta(fresh || pressed ? Vector2::zero() : t.position() - data.position());
+    data.set_position(t.position());
+    data.set_scrollDelta(Vector2::zero());
+    data.set_button(PointerEventData::InputButton::Left);
+    data.set_pointerId(id);
+    std::vector<RaycastResult> hits;
+    RaycastAll(data, hits);
+    data.pointerCurrentRaycast = hits.empty() ? RaycastResult() : hits.front();
+    // A finger is over what it touches from the moment it lands.
+    if (pressed) HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
+    ProcessPress(data, pressed, released);
+    // A handler that switched the event system off took the fingers with it.
+    if (!m_Touches.contains(id)) return;
+    if (released) {
+      HandlePointerExitAndEnter(data, nullptr);
+      lifted.push_back(id);
+    } else {
+      HandlePointerExitAndEnter(data, data.pointerCurrentRaycast.gameObject.get());
+      ProcessDrag(data, true);
+    }
+  }
+  for (int id : lifted) m_Touches.erase(id);
+}
+
+void EventSystem::ProcessDrag(PointerEventData& data, bool touch) {
+  if (!data.IsPointerMoving() || (!touch && Cursor::lockState() == CursorLockMode::Locked) || !data.pointerDrag())
+    return;
   if (!data.dragging()) {
     const float threshold = static_cast<float>(m_DragThreshold);
     const bool start = !data.useDragThreshold() ||

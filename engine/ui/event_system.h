@@ -7,6 +7,7 @@
 //   class StartButton : public MonoBehaviour, public IPointerClickHandler {
 //     void OnPointerClick(PointerEventData& eventData) override;
 //   };
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -281,6 +282,10 @@ void SimulateClick(GameObject& target, PointerEventData& data);
 //   begin-drag, then drag on every move, end-drag (and drop on the object below) on
 //   release; a drag cancels the click;
 // - scroll goes to the scroll handler under the pointer.
+// While fingers touch the screen the touches take the mouse's place: each finger is its
+// own pointer (pointerId = finger id) with down when it touches, drag as it moves, up,
+// click and end-drag when it lifts or is cancelled, and enter and exit over what it
+// touches, so two controls can be held at once. The mouse pointers rest meanwhile.
 // The first enabled event system is `current`; only it processes.
 class EventSystem : public MonoBehaviour {
   ENGINE_OBJECT(EventSystem, MonoBehaviour)
@@ -304,6 +309,8 @@ class EventSystem : public MonoBehaviour {
   bool IsPointerOverGameObject() const;
   // The pointer of a mouse button (0 left, 1 right, 2 middle) as the last pass left it.
   const PointerEventData& pointerData(int button) const;
+  // The pointer of a finger still down at the last pass, or null.
+  const PointerEventData* touchPointerData(int fingerId) const;
 
   // One pass over this frame's pointer input; Update runs it.
   void Process();
@@ -316,12 +323,15 @@ class EventSystem : public MonoBehaviour {
 
  private:
   void ProcessPress(PointerEventData& data, bool pressed, bool released);
-  void ProcessDrag(PointerEventData& data);
+  // `touch`: a finger drags whatever the cursor's lock.
+  void ProcessDrag(PointerEventData& data, bool touch = false);
+  void ProcessTouches();
   void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
 
   int m_DragThreshold = 10;
   bool m_SendNavigationEvents = true;
   PointerEventData m_Pointers[3];
+  std::map<int, PointerEventData> m_Touches;  // by finger id
   bool m_HavePosition = false;
 };
 

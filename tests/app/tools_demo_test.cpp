@@ -9,30 +9,14 @@
 
 #include "app/runner.h"
 #include "engine/io/temp_dir.h"
+#include "support/shown_values.h"
 
 namespace {
 
 const std::string kSource = GAME_SOURCE_DIR;
 
-// The value a show line gave at `stamp` ("t=6.000]"), as text.
-std::string Shown(const std::string& out, const std::string& stamp, const std::string& what) {
-  const std::string key = stamp + " show " + what + " = ";
-  const size_t at = out.find(key);
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size();
-  return out.substr(from, out.find('\n', from) - from);
-}
-
-std::vector<float> Vec(const std::string& text) {
-  std::vector<float> v;
-  std::stringstream s(text.substr(text.find('[') + 1));
-  float x;
-  while (s >> x) {
-    v.push_back(x);
-    s.ignore(1);
-  }
-  return v;
-}
+using testing_support::Shown;
+using testing_support::Vec;
 
 // The slope's surface rises 15 degrees from height 0 at x = 2.
 float SlopeHeight(float x) { return (x - 2.0f) * std::tan(15.0f * 3.14159265f / 180.0f); }
