@@ -31,6 +31,7 @@
 #include "game/threats/jump_scare.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/killer_vision.h"
+#include "game/threats/panel_move_sequence.h"
 #include "game/threats/player_capture_handler.h"
 #include "game/threats/round_randomizer.h"
 #include "support/game_data.h"
@@ -90,6 +91,10 @@ class CaptureTest : public ::testing::Test {
     return false;
   }
   static bool Active(const Ref<GameObject>& o) { return o->activeSelf(); }
+  bool PanelMoving() const {
+    return panels->panel3->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(
+        game::PanelMoveSequence::kMoveState);
+  }
 
   World world_{WorldOptions{kFrame, 0}};
   testing_support::GameData data_;
@@ -109,16 +114,19 @@ TEST_F(CaptureTest, ACatchRunsTheDeathSequenceOnTime) {
     double at;
     std::function<bool()> happened;
   };
-  bool deathPanelShown = false, trioHidden = false;
+  bool deathPanelShown = false, trioHidden = false, routineBShown = false;
   const double R = respawn;
   const std::vector<Event> events = {
       {"the standing death state (BeginDeath)", 0.5, [&] { return CameraIn(PlayerCaptureHandler::kStandingDeathState); }},
       {"the trio hidden", 0.5, [&] { return trioHidden = trioHidden || (!Active(scare->trioA) && !Active(scare->trioC)); }},
-      {"the scare sound", 0.5 + scare->soundDelay, [&] { return Played(scare->scareClip->name(), 1.0f); }},
+      {"the scare sound, then its source at 0.65", 0.5 + scare->soundDelay,
+       [&] { return Played(scare->scareClip->name(), 1.0f) && scare->scareSource->volume() == 0.65f; }},
       {"the scare object shown", 0.5 + scare->scareShowDelay, [&] { return Active(scare->scareObject); }},
       {"the respawn step", R, [&] { return !player->captured; }},
       {"the death panel shown", R, [&] { return deathPanelShown = deathPanelShown || Active(panels->panel7); }},
       {"the respawn state", R, [&] { return CameraIn(PlayerCaptureHandler::kRespawnState); }},
+      {"the panel sequence's routine B", R, [&] { return Active(panels->panel3) && PanelMoving(); }},
+      {"the panel sequence's end", R + 5.33333, [&] { return routineBShown && !Active(panels->panel3); }},
       {"the death sting at 0.7", R + 1.2, [&] { return Played(game::SoundLibrary::instance->deathStingClip->name(), 0.7f); }},
       {"the death panel hidden", R + 4.0, [&] { return deathPanelShown && !Active(panels->panel7); }},
       {"the motor back on", R + 7.8, [&] { return player->motor->enabled() && !player->frozen; }},
@@ -130,6 +138,7 @@ TEST_F(CaptureTest, ACatchRunsTheDeathSequenceOnTime) {
   EXPECT_FALSE(player->motor->enabled());
   std::map<std::string, double> seen;
   RunTo(R + 13.5, [&] {
+    routineBShown = routineBShown || Active(panels->panel3);
     for (const Event& e : events)
       if (!seen.count(e.name) && e.happened()) seen[e.name] = Now();
   });
@@ -329,6 +338,53 @@ TEST_F(CaptureTest, TheCameraTurnsToTheKillerAndZooms) {
   EXPECT_FLOAT_EQ(at(1.6), 60.0f);
   const Vector3 toKiller = (look->target->position() - look->transform()->position()).normalized();
   EXPECT_GT(Vector3::Dot(look->transform()->forward(), toKiller), 0.999f);
+}
+
+TEST_F(CaptureTest, ThePanelSequenceRunsOnlyItsSecondRoutine) {
+  auto sequence = GameObject::Find("Panel Sequence")->GetComponent<game::PanelMoveSequence>();
+  for (int which : {0, 1, 3}) {
+    sequence->Run(which);
+    world_.Step();
+    EXPECT_FALSE(Active(panels->panel3)) << which;
+  }
+  sequence->Run(2);
+  world_.Step();
+  EXPECT_TRUE(Active(panels->panel3));
+  EXPECT_TRUE(PanelMoving());
+}
+
+// One turn when activated, on physics steps: turn mode 1 (the killer's) turns the yaw
+// toward the target's and leaves the rest; 3 turns the whole rotation.
+TEST(CameraLookAtTargetTurn, EachTurnModeTurnsItsPart) {
+  struct Case {
+    int turnMode;
+    Vector3 start;  // Euler angles
+  };
+  const Vector3 toTarget = Quaternion::LookRotation(Vector3(3, 2, 4)).eulerAngles();
+  for (const Case& c : {Case{1, Vector3(0, 20, 0)}, Case{3, Vector3(10, 20, 30)}}) {
+    SCOPED_TRACE(c.turnMode);
+    World world(WorldOptions{kFrame, 0});
+    auto target = GameObject::Create("Target")->transform();
+    target->set_position(Vector3(3, 2, 4));
+    auto turner = GameObject::Create("Turner")->AddComponent<game::CameraLookAtTarget>();
+    turner->transform()->set_eulerAngles(c.start);
+    turner->followMode = 1;
+    turner->turnMode = c.turnMode;
+    turner->target = target;
+    world.Step();
+    turner->active = true;
+    world.Step(30);  // 0.5 s: the 0.25-s turn is over
+    EXPECT_FALSE(turner->active);
+    const Vector3 e = turner->transform()->eulerAngles();
+    if (c.turnMode == 3) {
+      EXPECT_GT(Vector3::Dot(turner->transform()->forward(), Vector3(3, 2, 4).normalized()), 0.999f);
+      continue;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      const float expected = axis == c.turnMode ? toTarget[axis] : c.start[axis];
+      EXPECT_NEAR(std::fmod(e[axis] - expected + 540.0f, 360.0f) - 180.0f, 0.0f, 1.0f) << axis;
+    }
+  }
 }
 
 }  // namespace
