@@ -201,6 +201,18 @@ TEST_F(CaptureTest, OneCaptureCountsOneDeathWhateverMeets) {
   }
 }
 
+TEST_F(CaptureTest, AStrikeHoldsDeathStartedForTenSeconds) {
+  player->dead = true;
+  world_.Step();
+  EXPECT_TRUE(player->deathStarted && player->frozen && killer->caught);
+  EXPECT_FALSE(player->dead);
+  RunTo(9.9);
+  EXPECT_TRUE(player->deathStarted);
+  RunTo(10.1);
+  EXPECT_FALSE(player->deathStarted);
+  EXPECT_TRUE(player->deathRunning);  // the capture itself lasts until EndCatch
+}
+
 TEST_F(CaptureTest, TheFifthDeathRespawnsAndTheSixthEndsTheLevel) {
   struct Case {
     int before;
