@@ -28,6 +28,8 @@ class MainMenu : public engine::MonoBehaviour {
   // The two level scenes the start buttons load.
   static constexpr const char* kFirstLevelScene = "Level1";
   static constexpr const char* kSecondLevelScene = "Level2";
+  // Where the level's endings and loaders go back to.
+  static constexpr const char* kReturnScene = "MainMenu";
   // Read at start through the save-file store; the menu does nothing with the value.
   static constexpr const char* kStartupKey = "menuStartup";
   static constexpr const char* kLinkA = "https://example.com/horror-game";

@@ -98,6 +98,7 @@ TEST_F(SimpleControlsTest, SimpleMoversCapTheInputAtMoveSpeedAndObeyTheirGates) 
     auto capture = body->AddComponent<game::PlayerCaptureHandler>();
     auto mover = body->AddComponent<game::SimpleCharacterMover>();
     world_.Step();
+    mover->set_enabled(true);  // the capture handler's start holds the simple walker for 7 s
     capture->frozen = c.frozen;
     mover->moveEnabled = c.moveEnabled;
     InputState::SetAxis("Horizontal", c.x);
@@ -154,6 +155,8 @@ TEST_F(SimpleControlsTest, CursorLockLookSquaresItsSensitivityAndStopsWhilePause
   look->cameraTransform = camera->transform();
   look->horizontalSensitivity = 3.0f;
   InputState::SetAxis(game::CameraMotionBase::kMouseXAxis, 1.0f);
+  world_.Step();
+  look->set_enabled(true);  // the capture handler's start holds the mouse look for 7 s
   world_.Step(100);
   const float before = body->transform()->eulerAngles().y;
   world_.Step();

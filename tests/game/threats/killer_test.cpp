@@ -23,6 +23,7 @@
 #include "game/flow/game_context.h"
 #include "game/items/sound_library.h"
 #include "game/threats/camera_look_at_target.h"
+#include "game/threats/jump_scare.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/killer_state.h"
 #include "game/threats/killer_vision.h"
@@ -209,6 +210,10 @@ TEST_F(KillerTest, SeesThePlayerPursuesAndCatches) {
   EXPECT_NEAR(killer->lastDestination.y, 0.0f, 0.05f);
   EXPECT_FALSE(killer->catchReady);  // the attack routine has begun
 
+  // The scare takes its time, as in the level: the death sequence that the catch starts
+  // respawns the player only after the strike.
+  game::JumpScare::instance->scareShowDelay = 1.0f;
+  game::JumpScare::instance->scareShowTime = 1.5f;
   // The player comes closer than 1.0: the catch, with the library's catch sound.
   AudioSource::ClearPlayLog();
   MovePlayer(killer->transform()->position() + killer->transform()->forward() * 0.8f);
