@@ -61,6 +61,7 @@ TEST_F(Gathering, CompletesOnlyWithEveryRequiredPropInsideAndAgainOnReentry) {
   volume->OnTriggerEnter(*props[1]);
   volume->OnTriggerEnter(*props[1]);  // twice: still one entry
   auto stranger = Toucher("Stranger", level_tags::kGathering);
+  stranger->gameObject()->set_layer(4);
   volume->OnTriggerEnter(*stranger);  // gatherable, but not required
   auto player = Toucher("Player", level_tags::kPlayer);
   player->gameObject()->set_layer(4);
@@ -73,7 +74,7 @@ TEST_F(Gathering, CompletesOnlyWithEveryRequiredPropInsideAndAgainOnReentry) {
   EXPECT_TRUE(Completed());
   EXPECT_EQ(reward->layer(), TagTriggerEvents::kRelayeredLayer);
   for (auto& p : props) EXPECT_EQ(p->gameObject()->layer(), 0);
-  EXPECT_EQ(stranger->gameObject()->layer(), 0);  // only present props are relayered
+  EXPECT_EQ(stranger->gameObject()->layer(), 4);  // only present props are relayered
   EXPECT_EQ(player->gameObject()->layer(), 4);
   EXPECT_TRUE(Log::Contains(LogType::Info, "all 3 props are in"));
 
