@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "game/flow/declared_field.h"
 #include "game/flow/hud_panels.h"
+#include "game/flow/main_menu.h"
 #include "game/flow/quality_settings_applier.h"
 #include "game/flow/unlock_progress.h"
 #include "game/items/held_item_views.h"
@@ -89,7 +90,7 @@ engine::IEnumerator ExitUseSequence::Timeline() {
   co_yield engine::WaitForSeconds(4.5f);
   fadeOut = true;
   co_yield engine::WaitForSeconds(2.0f);
-  engine::SceneManager::LoadScene(kReturnScene);
+  engine::SceneManager::LoadScene(MainMenu::kReturnScene);
 }
 
 engine::IEnumerator ExitUseSequence::SideRoutine() {

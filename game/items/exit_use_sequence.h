@@ -24,8 +24,6 @@ class ExitUseSequence : public engine::MonoBehaviour {
   ENGINE_OBJECT(ExitUseSequence, engine::MonoBehaviour)
 
  public:
-  static constexpr const char* kReturnScene = "MainMenu";
-
   using Object = engine::Ref<engine::GameObject>;
   using Anim = engine::Ref<engine::Animation>;
   using Sound = engine::Ref<engine::AudioSource>;

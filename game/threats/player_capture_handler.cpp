@@ -30,7 +30,7 @@
 #include "game/threats/jump_scare.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/killer_vision.h"
-#include "game/threats/panel_move_sequence.h"
+#include "game/flow/panel_move_sequence.h"
 #include "game/threats/round_randomizer.h"
 
 namespace game {

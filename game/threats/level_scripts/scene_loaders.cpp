@@ -4,13 +4,12 @@
 #include "engine/data/declare.h"
 #include "engine/data/scene_manager.h"
 #include "game/flow/main_menu.h"
-#include "game/items/exit_use_sequence.h"
 
 namespace game {
 
 namespace {
 
-void LoadReturnScene() { engine::SceneManager::LoadScene(ExitUseSequence::kReturnScene); }
+void LoadReturnScene() { engine::SceneManager::LoadScene(MainMenu::kReturnScene); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@
 #include "game/threats/jump_scare.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/killer_vision.h"
-#include "game/threats/panel_move_sequence.h"
+#include "game/flow/panel_move_sequence.h"
 #include "game/threats/player_capture_handler.h"
 #include "game/threats/round_randomizer.h"
 #include "support/game_data.h"
@@ -93,7 +93,7 @@ class CaptureTest : public ::testing::Test {
   static bool Active(const Ref<GameObject>& o) { return o->activeSelf(); }
   bool PanelMoving() const {
     return panels->panel3->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(
-        game::PanelMoveSequence::kMoveState);
+        game::PanelMoveSequence::kPanelState);
   }
 
   World world_{WorldOptions{kFrame, 0}};

@@ -28,7 +28,6 @@
 #include "game/flow/hud_panels.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/panel_move_sequence.h"
-#include "game/items/exit_use_sequence.h"
 #include "game/player/first_person_camera_motion.h"
 #include "game/player/first_person_motor.h"
 #include "game/threats/level_scripts/light_flickers.h"
@@ -256,7 +255,7 @@ struct Loaders : ::testing::Test {
 
   void SetUp() override {
     std::filesystem::create_directories(dir / "scenes");
-    for (const char* name : {ExitUseSequence::kReturnScene, MainMenu::kSecondLevelScene, "Level"})
+    for (const char* name : {MainMenu::kReturnScene, MainMenu::kSecondLevelScene, "Level"})
       std::ofstream(dir / (std::string("scenes/") + name + ".json")) << R"({ "objects": [] })";
     Resources::SetRoot(dir.str());
     world = std::make_unique<World>(WorldOptions{0.1, 0});
@@ -282,7 +281,7 @@ TEST_F(Loaders, EachLoaderReachesItsSceneAtItsTime) {
   world->Step(148);
   EXPECT_EQ(Active(), "Level");
   world->Step(3);
-  EXPECT_EQ(Active(), ExitUseSequence::kReturnScene);
+  EXPECT_EQ(Active(), MainMenu::kReturnScene);
 
   ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
   auto waiting = Dormant<WaitThenLoadScene>(GameObject::Create("Waiting"));
@@ -291,7 +290,7 @@ TEST_F(Loaders, EachLoaderReachesItsSceneAtItsTime) {
   world->Step(28);
   EXPECT_EQ(Active(), "Level");
   world->Step(4);
-  EXPECT_EQ(Active(), ExitUseSequence::kReturnScene);
+  EXPECT_EQ(Active(), MainMenu::kReturnScene);
 
   ASSERT_TRUE(SceneManager::LoadSceneNow("Level"));
   GameObject::Create("Door")->AddComponent<ImmediateSceneLoad>()->Load();
@@ -303,7 +302,7 @@ TEST_F(Loaders, TheTimeScaleResetLeavesAPausedLevelWithTimeRunning) {
   Time::set_timeScale(0.0f);
   GameObject::Create("Quit")->AddComponent<SceneTimeScaleReset>()->Load();
   world->Step();
-  EXPECT_EQ(Active(), ExitUseSequence::kReturnScene);
+  EXPECT_EQ(Active(), MainMenu::kReturnScene);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   const float before = Time::time();
   world->Step();
