@@ -87,11 +87,18 @@ void WidgetList::Build() {
       toggle->gameObject()->SetActive(true);
     }
 
-    Ref<GameObject> area = GameObject::Find(kDragAreaName);
     Ref<WindowTitleBar> bar = widgetObject->GetComponentInChildren<WindowTitleBar>(true);
-    if (area && bar)
-      if (RectTransform* rect = AsRect(area->transform().get())) bar->dragArea = Ref<RectTransform>(rect);
+    if (RectTransform* rect = DragArea(); rect && bar) bar->dragArea = Ref<RectTransform>(rect);
   }
+}
+
+// Find sees only active objects, and the desktop is often switched off while the list
+// builds; the widget parent or one above it with the name serves then.
+RectTransform* WidgetList::DragArea() const {
+  if (Ref<GameObject> area = GameObject::Find(kDragAreaName)) return AsRect(area->transform().get());
+  for (Transform* t = widgetParent.get(); t; t = t->parentPtr())
+    if (t->gameObjectPtr()->name() == kDragAreaName) return AsRect(t);
+  return nullptr;
 }
 
 void WidgetList::TurnOn(const Ref<ToggleSwitch>& toggle, const Ref<SavedPositionWindow>& widget) {

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/scriptable_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "game/desktop/shell/user_account_setup.h"
 
@@ -70,6 +71,7 @@ class WidgetList : public engine::MonoBehaviour {
   static void Declare(engine::Declaration<WidgetList>& d);
 
  private:
+  engine::RectTransform* DragArea() const;
   void TurnOn(const engine::Ref<ToggleSwitch>& toggle, const engine::Ref<SavedPositionWindow>& widget);
   void TurnOff(const engine::Ref<ToggleSwitch>& toggle, const engine::Ref<SavedPositionWindow>& widget);
 };

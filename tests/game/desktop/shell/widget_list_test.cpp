@@ -24,7 +24,8 @@ const std::string kPrefix = "Desk_";
 // list, and templates of a widget (with a title bar) and a settings row.
 class WidgetTest : public testing_support::RestartableRun {
  protected:
-  void Build(std::vector<std::pair<std::string, bool>> widgets, bool sortByName = true, bool cameraSpace = false) {
+  void Build(std::vector<std::pair<std::string, bool>> widgets, bool sortByName = true, bool cameraSpace = false,
+             bool desktopOff = false) {
     Log::Clear();
     Ref<GameObject> root = GameObject::Create("Canvas");
     root->AddComponent<RectTransform>();
@@ -75,6 +76,7 @@ class WidgetTest : public testing_support::RestartableRun {
     list->listParent = settingsRows;
     list->rowPrefab = row->gameObject();
     list->sortByName = sortByName;
+    if (desktopOff) root->SetActive(false);
     listObject->SetActive(true);
     world->Step();
   }
@@ -123,9 +125,16 @@ TEST_F(WidgetTest, FirstStartCentresShownWidgetsStoresTheirWordsAndWiresRowsAndD
   EXPECT_EQ(Widget(1)->transform()->localPosition(), Vector3::zero());
   EXPECT_EQ(SavedXY("Clock"), Vector2(0, 0));
   EXPECT_EQ(Widget(1)->GetComponentInChildren<WindowTitleBar>()->dragArea, area);
+  EXPECT_EQ(Widget(2)->GetComponentInChildren<WindowTitleBar>(true)->dragArea, area);
   world->Step(31);
   EXPECT_FALSE(Widget(1)->animator->enabled());
   EXPECT_EQ(uitest::UiScene::Problems(), "");
+}
+
+TEST_F(WidgetTest, TheDragAreaIsFoundWhileTheDesktopIsSwitchedOff) {
+  Build({{"Clock", true}}, true, false, true);
+  world->Step();
+  EXPECT_EQ(Widget(0)->GetComponentInChildren<WindowTitleBar>(true)->dragArea, area);
 }
 
 TEST_F(WidgetTest, WithoutSortingRowsKeepAssetOrderAndAnEmptyLibraryLeavesBothParentsEmpty) {
