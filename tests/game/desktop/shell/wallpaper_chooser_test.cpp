@@ -18,6 +18,11 @@ const std::string kKey = std::string(UserAccountSetup::kDefaultKeyPrefix) + Wall
 // preview, and the mirror images the case asks for.
 class WallpaperTest : public testing_support::RestartableRun {
  protected:
+  // The store outlives a run in memory; each test starts from an empty one.
+  void SetUp() override {
+    RestartableRun::SetUp();
+    PlayerPrefs::DeleteAll();
+  }
   void Build(int pictures = 3, bool save = true, bool mirrors = true, int sceneIndex = 0) {
     Log::Clear();
     Ref<GameObject> holder = GameObject::Create("Templates");

@@ -24,6 +24,11 @@ const std::string kPrefix = "Desk_";
 // list, and templates of a widget (with a title bar) and a settings row.
 class WidgetTest : public testing_support::RestartableRun {
  protected:
+  // The store outlives a run in memory; each test starts from an empty one.
+  void SetUp() override {
+    RestartableRun::SetUp();
+    PlayerPrefs::DeleteAll();
+  }
   void Build(std::vector<std::pair<std::string, bool>> widgets, bool sortByName = true, bool cameraSpace = false,
              bool desktopOff = false) {
     Log::Clear();
