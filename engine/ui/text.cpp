@@ -5,7 +5,7 @@
 namespace engine {
 
 void Text::Declare(Declaration<Text>& d) {
-  d.Field("text", &Text::m_Text).Field("fontSize", &Text::m_FontSize);
+  d.Field("text", &Text::m_Text).Field("fontSize", &Text::m_FontSize).Field("font", &Text::m_Font);
 }
 
 ENGINE_REGISTER(Text)

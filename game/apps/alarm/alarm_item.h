@@ -20,10 +20,10 @@ class AlarmItem : public engine::MonoBehaviour {
   ENGINE_OBJECT(AlarmItem, engine::MonoBehaviour)
 
  public:
-  static constexpr const char* kTitleSuffix = "_title";
-  static constexpr const char* kHourSuffix = "_hour";
-  static constexpr const char* kMinuteSuffix = "_minute";
-  static constexpr const char* kRepeatSuffix = "_repeat";
+  static constexpr const char* kTitleSuffix = SystemClock::kAlarmTitleSuffix;
+  static constexpr const char* kHourSuffix = SystemClock::kAlarmHourSuffix;
+  static constexpr const char* kMinuteSuffix = SystemClock::kAlarmMinuteSuffix;
+  static constexpr const char* kRepeatSuffix = SystemClock::kAlarmRepeatSuffix;
   static constexpr const char* kDefaultTitle = "Alarm";
   static constexpr const char* kTitleLabel = "Title";
   static constexpr const char* kTimeLabel = "Time";

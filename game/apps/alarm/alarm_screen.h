@@ -26,7 +26,7 @@ class AlarmScreen : public engine::MonoBehaviour {
   ENGINE_OBJECT(AlarmScreen, engine::MonoBehaviour)
 
  public:
-  static constexpr int kSlots = 4;
+  static constexpr int kSlots = SystemClock::kAlarmCount;
   static constexpr const char* kEditedAlarmKey = "AlarmEdited";
   static constexpr const char* kNewAlarmTitle = "New Alarm";
   static constexpr const char* kDefaultNotificationTitle = "Alarm Clock";

@@ -34,6 +34,14 @@ class SystemClock : public engine::MonoBehaviour {
   // by the alarm clock as the word "true"; the key is deleted while the alarm is off.
   static constexpr const char* kAlarmKey = "Alarm";
   static constexpr const char* kAlarmEnabledSuffix = "_enabled";
+  // The alarm clock's other keys per alarm: kAlarmKey + number + suffix, no prefix.
+  static constexpr const char* kAlarmTitleSuffix = "_title";
+  static constexpr const char* kAlarmHourSuffix = "_hour";
+  static constexpr const char* kAlarmMinuteSuffix = "_minute";
+  static constexpr const char* kAlarmRepeatSuffix = "_repeat";
+  static constexpr const char* kAlarmSuffixes[] = {kAlarmTitleSuffix, kAlarmHourSuffix, kAlarmMinuteSuffix,
+                                                   kAlarmRepeatSuffix, kAlarmEnabledSuffix};
+  static constexpr int kAlarmCount = 4;
   static constexpr const char* kEventRoutine = "EventRoutine";
   static constexpr const char* kDefaultEventName = "New Event";
   static constexpr int kDaysPerMonth = 29;

@@ -68,6 +68,8 @@ class UserAccountSetup : public engine::MonoBehaviour {
     static constexpr const char* kAvatar = "Avatar";
     static constexpr const char* kRecoveryAnswer = "RecoveryAnswer";
     static constexpr const char* kRecoveryPrompt = "RecoveryPrompt";
+    // Nothing writes it; the desktop reset deletes it with the seven above.
+    static constexpr const char* kAccountKind = "AccountKind";
   };
   struct States {
     static constexpr const char* kSetupShow = "SetupShow";

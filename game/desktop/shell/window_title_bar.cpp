@@ -18,6 +18,7 @@ void WindowTitleBar::Declare(Declaration<WindowTitleBar>& d) {
       .Field("pointerStart", &WindowTitleBar::pointerStart)
       .Field("targetStart", &WindowTitleBar::targetStart)
       .Field("window", &WindowTitleBar::window)
+      .Field("onDragEnded", &WindowTitleBar::onDragEnded)
       .Method("ClampToArea", &WindowTitleBar::ClampToArea);
 }
 
@@ -59,6 +60,10 @@ void WindowTitleBar::OnDrag(PointerEventData& eventData) {
   if (WindowMaximized()) return;
   RectDrag::Follow(*Ref<RectTransform>(Target()), *Ref<RectTransform>(Area()), eventData, targetStart, pointerStart);
   ClampToArea();
+}
+
+void WindowTitleBar::OnEndDrag(PointerEventData&) {
+  if (!WindowMaximized()) onDragEnded.Invoke();
 }
 
 void WindowTitleBar::ClampToArea() { RectDrag::ClampInside(*Ref<RectTransform>(Target()), *Ref<RectTransform>(Area())); }

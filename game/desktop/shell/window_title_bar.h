@@ -2,6 +2,7 @@
 // The title bar of a window: drags the window inside an area and toggles maximise on a
 // double click.
 #include "engine/core/behaviour.h"
+#include "engine/core/events.h"
 #include "engine/data/declare.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -15,6 +16,7 @@ class AppWindow;
 class WindowTitleBar : public engine::MonoBehaviour,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,
+                       public engine::IEndDragHandler,
                        public engine::IPointerClickHandler {
   ENGINE_OBJECT(WindowTitleBar, engine::MonoBehaviour)
 
@@ -26,10 +28,13 @@ class WindowTitleBar : public engine::MonoBehaviour,
   engine::Vector2 pointerStart;
   engine::Vector3 targetStart;
   engine::Ref<AppWindow> window;
+  // Raised when a drag of the bar ends (a widget keeps its place then).
+  engine::UnityEvent<> onDragEnded;
 
   void Start() override;
   void OnBeginDrag(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;
+  void OnEndDrag(engine::PointerEventData& eventData) override;
   void OnPointerClick(engine::PointerEventData& eventData) override;
   // Pulls the target back inside the area wherever it fits.
   void ClampToArea();

@@ -112,4 +112,37 @@ TEST(ColorUtility, ToHtmlStringRGBGivesSixUpperCaseDigitsOfClampedChannels) {
   for (const Case& c : cases) EXPECT_EQ(engine::ColorUtility::ToHtmlStringRGB(c.color), c.text) << c.text;
 }
 
+// Expected bytes from Pillow's ImageColor.getrgb on the same texts with "#" (3 and 6 digits
+// give no alpha there: opaque).
+TEST(ColorUtility, TryParseHtmlStringReadsTheMarkerAndThreeFourSixOrEightHexDigits) {
+  struct Case {
+    const char* text;
+    bool ok;
+    engine::Color32 bytes;
+  };
+  const Case cases[] = {
+      {"#F00", true, {255, 0, 0, 255}},
+      {"#F008", true, {255, 0, 0, 136}},
+      {"#FF0000", true, {255, 0, 0, 255}},
+      {"#FF000080", true, {255, 0, 0, 128}},
+      {"#a1B2c3", true, {161, 178, 195, 255}},
+      {"#FF000", false, {}},
+      {"#GG0000", false, {}},
+      {"", false, {}},
+      {"#", false, {}},
+      {"FF0000", false, {}},     // no marker
+      {"#FF0000 ", false, {}},   // nothing may follow
+      {"#FF0000FF0", false, {}},
+  };
+  for (const Case& c : cases) {
+    engine::Color color(0.3f, 0.3f, 0.3f, 0.3f);
+    EXPECT_EQ(engine::ColorUtility::TryParseHtmlString(c.text, color), c.ok) << c.text;
+    const engine::Color want(c.bytes);
+    EXPECT_EQ(color.r, want.r) << c.text;
+    EXPECT_EQ(color.g, want.g) << c.text;
+    EXPECT_EQ(color.b, want.b) << c.text;
+    EXPECT_EQ(color.a, want.a) << c.text;
+  }
+}
+
 }  // namespace
