@@ -28,10 +28,7 @@ class RecordLogTest : public ::testing::Test {
     Log::SetCapture(true);
     Log::Clear();
   }
-  void TearDown() override {
-    Log::SetCapture(false);
-    Application::Reset();
-  }
+  void TearDown() override { Application::Reset(); }
   // A fresh component in a fresh world, as after a restart.
   Ref<RecordLogFile> Start() {
     world.reset();
