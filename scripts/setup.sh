@@ -12,6 +12,8 @@ PACKAGES=(
   librecast-dev
   libsndfile1-dev portaudio19-dev
   libpng-dev
+  libjpeg62-turbo-dev
+  libcurl4-openssl-dev
   libicu-dev
   libclang-rt-14-dev
   libsodium-dev

@@ -31,6 +31,8 @@ struct DecodeState {
   char message[160] = {};
   int width = 0;
   int height = 0;
+  int maxSide = PngFile::kMaxSide;
+  uint64_t maxPixels = 0;  // 0: the side limit alone
 };
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
@@ -72,14 +74,18 @@ bool DecodeInto(DecodeState& s) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_set_user_limits(png, PngFile::kMaxSide, PngFile::kMaxSide);
+  // A little above the cap, so the check below (before any pixel memory) names the cause.
+  png_set_user_limits(png, static_cast<png_uint_32>(s.maxSide) + 1, static_cast<png_uint_32>(s.maxSide) + 1);
   png_set_read_fn(png, &s.reader, ReadBytes);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info);
   const png_uint_32 h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > static_cast<png_uint_32>(PngFile::kMaxSide) ||
-      h > static_cast<png_uint_32>(PngFile::kMaxSide))
-    png_error(png, "the image is larger than 4096 x 4096");
+  if (w == 0 || h == 0 || w > static_cast<png_uint_32>(s.maxSide) || h > static_cast<png_uint_32>(s.maxSide)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the image is larger than %d x %d", s.maxSide, s.maxSide);
+    png_error(png, text);
+  }
+  if (s.maxPixels != 0 && static_cast<uint64_t>(w) * h > s.maxPixels) png_error(png, "the image has too many pixels");
   s.width = static_cast<int>(w);
   s.height = static_cast<int>(h);
   const int type = png_get_color_type(png, info);
@@ -115,6 +121,11 @@ void ReportOnce(const std::string& path, const std::string& reason) {
 }  // namespace
 
 bool PngFile::Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error) {
+  return Decode(data, size, out, error, kMaxSide, 0);
+}
+
+bool PngFile::Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error, int maxSide,
+                     uint64_t maxPixels) {
   out = PngImage{};
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     error = "not a PNG file";
@@ -126,6 +137,8 @@ bool PngFile::Decode(const uint8_t* data, size_t size, PngImage& out, std::strin
   s.reader = Reader{data, size, 0};
   s.buffer = &buffer;
   s.rows = &rows;
+  s.maxSide = maxSide;
+  s.maxPixels = maxPixels;
   if (!DecodeInto(s)) {
     error = s.message;
     return false;

@@ -27,6 +27,10 @@ class PngFile {
   // False with `error` set for a corrupt, truncated, unsupported or oversized image;
   // `out` is then left empty.
   static bool Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error);
+  // The same within other caps: each side at most `maxSide`, and (when not 0) at most
+  // `maxPixels` pixels in all.
+  static bool Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error, int maxSide,
+                     uint64_t maxPixels);
   // A texture with CPU pixels, or null; a file that fails is logged once (path and
   // reason) and left as it is.
   static std::unique_ptr<Texture2D> LoadTexture(const std::string& path);
