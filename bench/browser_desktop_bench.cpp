@@ -32,10 +32,15 @@ void BM_BusyDesktopFrame(benchmark::State& state) {
 
   musictest::PlayerRig music;
   music.library->songs = {musictest::Song("Long Song", musictest::Clip("long", 3600.0))};
-  const PlayerControlKind kinds[] = {PlayerControlKind::Title,    PlayerControlKind::ElapsedTime,
+  const PlayerControlKind kinds[] = {PlayerControlKind::Title,     PlayerControlKind::ElapsedTime,
                                      PlayerControlKind::TotalTime, PlayerControlKind::SeekBar,
-                                     PlayerControlKind::VolumeSlider, PlayerControlKind::PlayButton};
-  for (int i = 0; i < 30; ++i) music.Control(kinds[i % 6]);
+                                     PlayerControlKind::Title,     PlayerControlKind::PlayButton};
+  for (int i = 0; i < 30; ++i) {
+    Ref<PlayerControlElement> control = music.Control(kinds[i % 6]);
+    // The rig gives only titles a label; the time readouts want one too.
+    if (kinds[i % 6] == PlayerControlKind::ElapsedTime || kinds[i % 6] == PlayerControlKind::TotalTime)
+      control->gameObject()->AddComponent<Text>();
+  }
   music.Start();
   music.screen->Play();
 
@@ -50,6 +55,7 @@ void BM_BusyDesktopFrame(benchmark::State& state) {
 
   for (auto _ : state) music.world.Step();
   state.counters["running"] = static_cast<double>(web.browser->downloadContent->childCount());
+  state.counters["lyrics"] = music.lyrics->loaded ? 1 : 0;
   Application::Reset();
 }
 BENCHMARK(BM_BusyDesktopFrame);
