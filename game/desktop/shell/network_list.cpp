@@ -257,4 +257,15 @@ bool NetworkList::ConnectedSpeed(const std::string& profilePrefix, float& speed)
   return true;
 }
 
+float NetworkList::BrowserDownloadRate() const {
+  if (!networkingEnabled) return wiredSpeed;
+  if (connectedIndex < 0 || connectedIndex >= static_cast<int>(networks.size())) return 0.0f;
+  return networks[static_cast<size_t>(connectedIndex)].speed;
+}
+
+float NetworkList::StoreDownloadRate() const {
+  if (!isConnected || connectedIndex < 0 || connectedIndex >= static_cast<int>(networks.size())) return 0.0f;
+  return networks[static_cast<size_t>(connectedIndex)].speed;
+}
+
 }  // namespace game

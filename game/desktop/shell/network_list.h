@@ -89,6 +89,11 @@ class NetworkList : public engine::MonoBehaviour {
   // The connected network's speed; false while nothing in the list is connected (no saved
   // name, or a saved index outside the list).
   bool ConnectedSpeed(const std::string& profilePrefix, float& speed) const;
+  // The pace a browser download starts at: the connected network's speed while networking
+  // is on (0 while the index names no network), else the wired speed.
+  float BrowserDownloadRate() const;
+  // The app store's pace: the connected network's speed, 0 while not connected.
+  float StoreDownloadRate() const;
 
   static void Declare(engine::Declaration<NetworkList>& d);
 

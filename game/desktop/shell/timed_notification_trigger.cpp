@@ -32,7 +32,7 @@ ENGINE_REGISTER(TimedNotificationTrigger)
 
 void TimedNotificationTrigger::Start() {
   if (!browser) browser = FindObjectOfType<BrowserApp>();
-  const int state = PlayerPrefs::GetInt(browser->DownloadStateKey(gameObject()->name()));
+  const int state = browser->DownloadState(gameObject()->name());
   if (state != 0 && state != 1) {
     button = GetComponent<Button>();
     if (button) button->set_interactable(true);
