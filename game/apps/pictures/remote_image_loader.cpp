@@ -11,7 +11,7 @@
 #include "engine/render/texture.h"
 #include "engine/web/unity_web_request.h"
 #include "game/apps/pictures/picture_viewer.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/page_navigator.h"
 
 namespace game {
 

@@ -469,7 +469,7 @@ bool AppStoreScreen::DownloadSpeed(float& speed, bool& warned) const {
     warned = true;
     return false;
   }
-  speed = network->networks[static_cast<size_t>(i)].speed;
+  speed = network->StoreDownloadRate();
   return true;
 }
 

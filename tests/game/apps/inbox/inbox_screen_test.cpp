@@ -19,9 +19,9 @@
 #include "game/apps/notes/media_list_screen.h"
 #include "game/apps/pictures/picture_viewer.h"
 #include "game/apps/video/video_player_app.h"
-#include "game/desktop/app_window.h"
-#include "game/desktop/collapsible_panel.h"
-#include "game/desktop/page_navigator.h"
+#include "game/desktop/shell/app_window.h"
+#include "game/desktop/kit/collapsible_panel.h"
+#include "game/desktop/shell/page_navigator.h"
 #include "support/log_problems.h"
 #include "support/restartable_run.h"
 
