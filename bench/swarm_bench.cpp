@@ -2,9 +2,8 @@
 // among 1,000 colliders at update divisors 1 and 3 (time per frame; per flyer as a
 // counter), 100,000 pending named delayed calls with random cancels by name, and 10,000
 // coroutine start and stop pairs a frame. Run it on one core (taskset -c N ...); for
-// repeatable figures run one case under callgrind with a fixed iteration count, e.g.
-//   valgrind --tool=callgrind build/bench/swarm_bench --benchmark_filter=SwarmFrame/3
-//     --benchmark_min_time=20x   (one line)
+// repeatable figures run the fixed-count cases under callgrind and take the difference:
+//   valgrind --tool=callgrind build/bench/swarm_bench --benchmark_filter=SwarmFrameFixed10/3
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +68,9 @@ void SwarmFrame(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(SwarmFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+// Fixed frame counts for callgrind: the difference of the two runs is 20 frames.
+BENCHMARK(SwarmFrame)->Name("SwarmFrameFixed10")->Arg(1)->Arg(3)->Iterations(10);
+BENCHMARK(SwarmFrame)->Name("SwarmFrameFixed30")->Arg(1)->Arg(3)->Iterations(30);
 
 class Pending : public MonoBehaviour {
   ENGINE_OBJECT(Pending, MonoBehaviour)
