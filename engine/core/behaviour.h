@@ -39,6 +39,8 @@ class MonoBehaviour : public Behaviour {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
+  // The immediate-mode interface pass, once per frame after rendering (engine/ui/gui.h).
+  virtual void OnGUI() {}
 
   // Runs the routine's first segment now; null (and an error logged) when the object
   // is inactive.
@@ -69,7 +71,7 @@ class MonoBehaviour : public Behaviour {
   friend class World;
   bool started_ = false;
   bool startQueued_ = false;
-  int updateSlot_[3] = {-1, -1, -1};
+  int updateSlot_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ TypeInfo& BuildTypeInfo(const char* name) {
     if (!std::is_same_v<decltype(&T::Update), M>) info.callbacks |= kCbUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), M>) info.callbacks |= kCbLateUpdate;
     if (!std::is_same_v<decltype(&T::FixedUpdate), M>) info.callbacks |= kCbFixedUpdate;
+    if (!std::is_same_v<decltype(&T::OnGUI), M>) info.callbacks |= kCbOnGUI;
   }
   return info;
 }

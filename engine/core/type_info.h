@@ -50,6 +50,7 @@ enum CallbackFlags : unsigned {
   kCbUpdate = 1u << 0,
   kCbLateUpdate = 1u << 1,
   kCbFixedUpdate = 1u << 2,
+  kCbOnGUI = 1u << 3,
 };
 
 class TypeInfo {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <unordered_map>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
@@ -62,8 +64,103 @@ struct World::InvokeEntry {
   std::string name;
   double due = 0;
   double repeat = -1;
+  uint64_t seq = 0;  // the order calls were asked for, which is the order due ones fire in
+  size_t slot = 0;   // place in its owner-and-name bucket
   bool cancelled = false;
   bool beforeUpdate = false;  // Invoke 0 from Start: runs before this frame's Update
+};
+
+// Pending delayed calls, indexed by owner and name and by due time, so that asking,
+// cancelling and running the due ones touch only the calls concerned.
+struct World::InvokeIndex {
+  struct ByDue {
+    bool operator()(const InvokeEntry* a, const InvokeEntry* b) const {
+      return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    }
+  };
+  using Bucket = std::vector<std::unique_ptr<InvokeEntry>>;
+
+  std::set<InvokeEntry*, ByDue> byDue;
+  std::unordered_map<const MonoBehaviour*, std::unordered_map<std::string, Bucket>> byOwner;
+  // Entries removed while a pass still holds pointers to them.
+  std::vector<std::unique_ptr<InvokeEntry>> retired;
+  uint64_t nextSeq = 1;
+  bool firing = false;
+
+  void Add(std::unique_ptr<InvokeEntry> e) {
+    e->seq = nextSeq++;
+    byDue.insert(e.get());
+    Bucket& b = byOwner[e->ownerPtr][e->name];
+    e->slot = b.size();
+    b.push_back(std::move(e));
+  }
+
+  void Retire(std::unique_ptr<InvokeEntry> e) {
+    e->cancelled = true;
+    if (firing) retired.push_back(std::move(e));
+  }
+
+  // Takes one entry out of both indexes.
+  void Remove(InvokeEntry* e) {
+    byDue.erase(e);
+    auto owner = byOwner.find(e->ownerPtr);
+    auto bucket = owner->second.find(e->name);
+    Bucket& b = bucket->second;
+    const size_t slot = e->slot;
+    std::unique_ptr<InvokeEntry> taken = std::move(b[slot]);
+    if (slot + 1 != b.size()) {
+      b[slot] = std::move(b.back());
+      b[slot]->slot = slot;
+    }
+    b.pop_back();
+    if (b.empty()) owner->second.erase(bucket);
+    if (owner->second.empty()) byOwner.erase(owner);
+    Retire(std::move(taken));
+  }
+
+  void RemoveBucket(Bucket& b) {
+    for (auto& e : b) {
+      byDue.erase(e.get());
+      Retire(std::move(e));
+    }
+  }
+
+  void Cancel(const MonoBehaviour* owner, const std::string* name) {
+    auto o = byOwner.find(owner);
+    if (o == byOwner.end()) return;
+    if (name) {
+      auto b = o->second.find(*name);
+      if (b == o->second.end()) return;
+      RemoveBucket(b->second);
+      o->second.erase(b);
+      if (o->second.empty()) byOwner.erase(o);
+      return;
+    }
+    for (auto& [n, b] : o->second) RemoveBucket(b);
+    byOwner.erase(o);
+  }
+
+  bool Has(const MonoBehaviour* owner, const std::string* name) const {
+    auto o = byOwner.find(owner);
+    if (o == byOwner.end()) return false;
+    return !name || o->second.contains(*name);
+  }
+
+  void Reschedule(InvokeEntry* e, double due) {
+    byDue.erase(e);
+    e->due = due;
+    byDue.insert(e);
+  }
+
+  double Earliest() const {
+    return byDue.empty() ? std::numeric_limits<double>::infinity() : (*byDue.begin())->due;
+  }
+
+  void Clear() {
+    byDue.clear();
+    byOwner.clear();
+    retired.clear();
+  }
 };
 
 namespace {
@@ -94,7 +191,7 @@ void World::Guard(const Object* context, const std::function<void()>& fn) {
 }
 
 World::World(WorldOptions options)
-    : options_(options), earliestInvoke_(std::numeric_limits<double>::infinity()) {
+    : options_(options), invokes_(std::make_unique<InvokeIndex>()) {
   previous_ = g_current;
   g_current = this;
   TimeState::Reset();
@@ -124,7 +221,7 @@ World::~World() {
   for (auto& a : assets)
     if (Object* o = a.get()) DestroyObjectNow(*o);
   routines_.clear();
-  invokes_.clear();
+  invokes_->Clear();
   pendingStarts_.clear();
   pendingDestroy_.clear();
   for (auto& t : timedDestroys_) ObjectHandle::Release(t.handle);
@@ -411,8 +508,8 @@ void World::RunPendingStarts() {
 
 void World::AddToUpdateLists(MonoBehaviour& b) {
   unsigned cb = b.GetType().callbacks;
-  const unsigned flags[3] = {kCbUpdate, kCbLateUpdate, kCbFixedUpdate};
-  for (int i = 0; i < 3; ++i)
+  const unsigned flags[kListCount] = {kCbUpdate, kCbLateUpdate, kCbFixedUpdate, kCbOnGUI};
+  for (int i = 0; i < kListCount; ++i)
     if ((cb & flags[i]) && b.updateSlot_[i] < 0) {
       b.updateSlot_[i] = static_cast<int>(lists_[i].size());
       lists_[i].push_back(&b);
@@ -420,7 +517,7 @@ void World::AddToUpdateLists(MonoBehaviour& b) {
 }
 
 void World::RemoveFromUpdateLists(MonoBehaviour& b) {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < kListCount; ++i)
     if (b.updateSlot_[i] >= 0) {
       lists_[i][static_cast<size_t>(b.updateSlot_[i])] = nullptr;
       b.updateSlot_[i] = -1;
@@ -439,6 +536,8 @@ void World::RunUpdateList(UpdateList which) {
         case kUpdate: b->Update(); break;
         case kLateUpdate: b->LateUpdate(); break;
         case kFixedUpdate: b->FixedUpdate(); break;
+        case kOnGUI: b->OnGUI(); break;
+        case kListCount: break;
       }
     } catch (const std::exception& e) {
       LogFailure(list[i], e.what());
@@ -450,7 +549,7 @@ void World::RunUpdateList(UpdateList which) {
 
 void World::CompactLists() {
   if (!listsDirty_) return;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kListCount; ++i) {
     auto& list = lists_[i];
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)
@@ -595,10 +694,6 @@ void World::EndOfFrame() {
   }
   SweepRoutines();
   CompactLists();
-  if (invokesCancelled_) {
-    std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& e) { return e->cancelled; });
-    invokesCancelled_ = false;
-  }
   // Every object that leaves its slot goes to the graveyard.
   if (!graveyard_.empty()) {
     std::erase(objects_, nullptr);
@@ -660,6 +755,7 @@ void World::Step(int frames) {
     // 6. rendering, after the changed texts are rebuilt
     ForEachHooked(EngineService::kHookBeforeRender, [](EngineService& s) { s.OnBeforeRender(); });
     ForEachHooked(EngineService::kHookRender, [](EngineService& s) { s.OnRender(); });
+    RunUpdateList(kOnGUI);
 
     // 7. end of frame
     ResumeRoutines(kPhaseEndOfFrame);
@@ -872,8 +968,7 @@ void World::Invoke(MonoBehaviour& owner, const std::string& name, double delay, 
   e->repeat = repeat;
   e->beforeUpdate = runningStarts_ && delay <= 0;
   if (e->beforeUpdate) startInvokes_ = true;
-  earliestInvoke_ = std::min(earliestInvoke_, e->due);
-  invokes_.push_back(std::move(e));
+  invokes_->Add(std::move(e));
 }
 
 void World::RunInvokes(bool beforeUpdate) {
@@ -883,60 +978,56 @@ void World::RunInvokes(bool beforeUpdate) {
   }
   const double now = TimeState::Get().time;
   // Start's calls with no delay are due now, so this also covers the pass before Update.
-  if (earliestInvoke_ > now + kTimeSlack) return;
-  // Calls asked for while these run lower it again; a pass cut short leaves it at once due.
-  struct Settle {
-    double& earliestInvoke;
-    double earliest = -std::numeric_limits<double>::infinity();
-    ~Settle() { earliestInvoke = std::min(earliestInvoke, earliest); }
-  } settle{earliestInvoke_};
-  earliestInvoke_ = std::numeric_limits<double>::infinity();
-  double earliest = earliestInvoke_;
-  const size_t n = invokes_.size();
-  for (size_t i = 0; i < n; ++i) {
-    InvokeEntry* e = invokes_[i].get();
-    FireInvoke(*e, beforeUpdate, now);
-    if (e->cancelled) invokesCancelled_ = true;
-    else earliest = std::min(earliest, e->due);
+  InvokeIndex& index = *invokes_;
+  if (index.Earliest() > now + kTimeSlack) return;
+  // The calls due when the pass starts, in the order they were asked for; calls asked for
+  // while these run wait for the next pass.
+  std::vector<InvokeEntry*> due;
+  for (InvokeEntry* e : index.byDue) {
+    if (e->due > now + kTimeSlack) break;
+    if (!beforeUpdate || e->beforeUpdate) due.push_back(e);
   }
-  settle.earliest = earliest;
+  std::sort(due.begin(), due.end(), [](const InvokeEntry* a, const InvokeEntry* b) { return a->seq < b->seq; });
+  index.firing = true;
+  struct Settle {
+    InvokeIndex& index;
+    ~Settle() {
+      index.firing = false;
+      index.retired.clear();
+    }
+  } settle{index};
+  for (InvokeEntry* e : due) FireInvoke(*e, beforeUpdate, now);
 }
 
-void World::FireInvoke(InvokeEntry& entry, bool beforeUpdate, double now) {
+void World::FireInvoke(InvokeEntry& entry, bool beforeUpdate, double /*now*/) {
   InvokeEntry* e = &entry;
-  if (e->cancelled || (beforeUpdate && !e->beforeUpdate)) return;
-  e->beforeUpdate = false;
+  if (e->cancelled) return;
+  if (beforeUpdate) e->beforeUpdate = false;
+  InvokeIndex& index = *invokes_;
   MonoBehaviour* owner = e->owner.get();
   if (!owner) {
-    e->cancelled = true;
+    index.Remove(e);
     return;
   }
-  if (e->due > now + kTimeSlack) return;
-  if (e->repeat > 0) e->due += e->repeat;
-  else e->cancelled = true;
+  if (e->repeat > 0) index.Reschedule(e, e->due + e->repeat);
+  else index.Remove(e);
   const MethodInfo* m = owner->GetType().FindMethod(e->name, 0);
   if (!m) {
     Debug::LogError("Trying to Invoke method: " + owner->GetType().name + "." + e->name +
                         " couldn't be called.",
                     owner);
-    e->cancelled = true;
+    if (!e->cancelled) index.Remove(e);
     return;
   }
   Guard(owner, [&] { m->call(*owner, nullptr); });
 }
 
-void World::CancelInvoke(const MonoBehaviour& owner, const std::string* name) {
-  for (auto& e : invokes_)
-    if (e->ownerPtr == &owner && (!name || e->name == *name)) {
-      e->cancelled = true;
-      invokesCancelled_ = true;
-    }
-}
+void World::CancelInvoke(const MonoBehaviour& owner, const std::string* name) { invokes_->Cancel(&owner, name); }
 
 bool World::IsInvoking(const MonoBehaviour& owner, const std::string* name) const {
-  for (auto& e : invokes_)
-    if (!e->cancelled && e->ownerPtr == &owner && (!name || e->name == *name)) return true;
-  return false;
+  return invokes_->Has(&owner, name);
 }
+
+size_t World::pendingInvokes() const { return invokes_->byDue.size(); }
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 //     are due, so nothing destroyed in the update loop is drawn or seen alive by
 //     end-of-frame routines
 //  6. rendering: first the changed texts are rebuilt (services' OnBeforeRender), then
-//     cameras and effects (services' OnRender)
+//     cameras and effects (services' OnRender), then the immediate-mode interface (OnGUI)
 //  7. end-of-frame routines
 //  8. destroys asked for while rendering or at the end of the frame, then a pending
 //     scene load
@@ -158,6 +158,7 @@ class World {
   void Invoke(MonoBehaviour& owner, const std::string& name, double delay, double repeat);
   void CancelInvoke(const MonoBehaviour& owner, const std::string* name);
   bool IsInvoking(const MonoBehaviour& owner, const std::string* name) const;
+  size_t pendingInvokes() const;
 
   // Services.
   using ServiceFactory = std::function<std::unique_ptr<EngineService>(World&)>;
@@ -190,11 +191,12 @@ class World {
  private:
   struct Routine;
   struct InvokeEntry;
+  struct InvokeIndex;
   struct TimedDestroy {
     ObjectHandle* handle;
     double due;
   };
-  enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+  enum UpdateList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2, kOnGUI = 3, kListCount = 4 };
 
   void RunStarts() {
     if (!pendingStarts_.empty()) RunPendingStarts();
@@ -239,7 +241,7 @@ class World {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<TimedDestroy> timedDestroys_;
-  std::vector<MonoBehaviour*> lists_[3];
+  std::vector<MonoBehaviour*> lists_[kListCount];
   bool listsDirty_ = false;
   std::vector<Ref<MonoBehaviour>> pendingStarts_;
   template <class Pred>
@@ -248,9 +250,7 @@ class World {
   std::vector<std::unique_ptr<Routine>> newRoutines_;
   int routineDepth_ = 0;
   uint64_t nextRoutineId_ = 1;
-  std::vector<std::unique_ptr<InvokeEntry>> invokes_;
-  double earliestInvoke_;  // no live delayed call is due before this
-  bool invokesCancelled_ = false;
+  std::unique_ptr<InvokeIndex> invokes_;
   std::vector<std::unique_ptr<EngineService>> services_;
   // Per hook, the services that override it, in service order.
   std::vector<EngineService*> hooked_[EngineService::kHookCount];

@@ -103,6 +103,9 @@ class ParticleSystem : public Component {
   void Pause(bool withChildren = true);
   // Fast-forwards to `t` (from 0 with restart) and pauses there.
   void Simulate(float t, bool withChildren = true, bool restart = true);
+  // Emits `count` particles at once; nothing is simulated, the total is kept.
+  void Emit(int count) { emittedCount_ += count > 0 ? count : 0; }
+  int emittedCount() const { return emittedCount_; }
 
   static void Declare(Declaration<ParticleSystem>& d);
 
@@ -119,6 +122,7 @@ class ParticleSystem : public Component {
   bool paused_ = false;
   float time_ = 0.0f;
   int simulateCount_ = 0;
+  int emittedCount_ = 0;
 };
 
 // Draws nothing headless; it carries the material and the sorting of a particle system.

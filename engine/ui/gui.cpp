@@ -1,73 +1,101 @@
 #include "engine/ui/gui.h"
 
-#include <memory>
+#include <cmath>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/math/mathf.h"
 
 namespace engine {
 
 namespace {
 
-struct PassState {
-  std::vector<GUIRecordEntry> record;
-  Ref<Object> drawing;
+struct GuiState {
+  std::vector<GuiCall> calls;
+  int frame = -1;
+  // Where the left button went down, while it is held; NaN when no press is known.
+  Vector2 pressPoint{NAN, NAN};
 };
 
-PassState& S() {
-  static PassState s;
+GuiState& S() {
+  static GuiState s;
+  return s;
+}
+[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] { S() = GuiState(); }), true);
+
+// Starts the frame's record on its first call and notes a press made this frame.
+GuiState& Begin() {
+  GuiState& s = S();
+  const int frame = Time::frameCount();
+  if (s.frame != frame) {
+    s.frame = frame;
+    s.calls.clear();
+    if (Input::GetMouseButtonDown(0)) s.pressPoint = GUI::PointerPosition();
+    else if (!Input::GetMouseButton(0) && !Input::GetMouseButtonUp(0)) s.pressPoint = Vector2(NAN, NAN);
+  }
   return s;
 }
 
-[[maybe_unused]] const bool kReset = (World::RegisterStaticReset([] { S() = PassState(); }), true);
-
-// Services render in the order they were registered, and engine/render registers before
-// engine/ui, so this pass follows the cameras (the GUI pass test holds it to that).
-class GUIService : public EngineService {
- public:
-  void OnRender() override {
-    S().record.clear();
-    if (GUIMessages::live() > 0) Pass();
-  }
-
- private:
-  [[gnu::noinline]] void Pass() {
-    // Taken first: a receiver that creates or destroys objects cannot upset the walk.
-    std::vector<Ref<Behaviour>> receivers;
-    World::Current().ForEachObject([&](GameObject& g) {
-      if (!g.activeInHierarchy()) return;
-      g.ForEachComponent<Behaviour>([&](Behaviour* b) {
-        if (dynamic_cast<GUIMessages*>(b)) receivers.emplace_back(b);
-        return true;
-      });
-    });
-    for (const Ref<Behaviour>& r : receivers) {
-      Behaviour* b = r.get();
-      if (!b || !b->isActiveAndEnabled()) continue;
-      S().drawing = r;
-      World::Guard(b, [&] { dynamic_cast<GUIMessages&>(*b).OnGUI(); });
-    }
-    S().drawing = nullptr;
-  }
-};
-
-[[maybe_unused]] const bool kRegistered =
-    (World::AddServiceFactory([](World&) { return std::make_unique<GUIService>(); }), true);
+bool PressedInside(const GuiState& s, const Rect& r) {
+  return !std::isnan(s.pressPoint.x) && r.Contains(s.pressPoint);
+}
 
 }  // namespace
 
-const std::vector<GUIRecordEntry>& GUI::frameRecord() { return S().record; }
+Vector2 GUI::PointerPosition() {
+  const Vector3 m = Input::mousePosition();
+  return Vector2(m.x, static_cast<float>(Screen::height()) - m.y);
+}
 
-bool GUI::Recorded(const std::string& control, const std::string& text) {
-  for (const auto& e : S().record)
-    if (e.control == control && e.text == text) return true;
+void GUI::Label(const Rect& position, const std::string& text) {
+  GuiCall c;
+  c.kind = GuiCall::Kind::Label;
+  c.rect = position;
+  c.text = text;
+  Begin().calls.push_back(std::move(c));
+}
+
+bool GUI::Button(const Rect& position, const std::string& text) {
+  GuiState& s = Begin();
+  GuiCall c;
+  c.kind = GuiCall::Kind::Button;
+  c.rect = position;
+  c.text = text;
+  c.clicked = Input::GetMouseButtonUp(0) && PressedInside(s, position) && position.Contains(PointerPosition());
+  s.calls.push_back(c);
+  return c.clicked;
+}
+
+float GUI::HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue) {
+  GuiState& s = Begin();
+  GuiCall c;
+  c.kind = GuiCall::Kind::HorizontalSlider;
+  c.rect = position;
+  c.value = value;
+  c.leftValue = leftValue;
+  c.rightValue = rightValue;
+  float result = value;
+  const bool held = Input::GetMouseButton(0) || Input::GetMouseButtonUp(0);
+  if (held && PressedInside(s, position) && position.width() > 0) {
+    const float t = Mathf::Clamp01((PointerPosition().x - position.x()) / position.width());
+    result = leftValue + (rightValue - leftValue) * t;
+  }
+  c.result = result;
+  s.calls.push_back(c);
+  return result;
+}
+
+bool GUI::Recorded(GuiCall::Kind kind, const std::string& text) {
+  for (const auto& c : S().calls)
+    if (c.kind == kind && c.text == text) return true;
   return false;
 }
 
-void GUILayout::Label(const std::string& text) {
-  S().record.push_back(GUIRecordEntry{"Label", text, S().drawing, Time::frameCount()});
-}
+void GUILayout::Label(const std::string& text) { GUI::Label(Rect(), text); }
+
+const std::vector<GuiCall>& GUI::calls() { return S().calls; }
+int GUI::callsFrame() { return S().frame; }
 
 }  // namespace engine

@@ -1,56 +1,49 @@
 #pragma once
-// The immediate-mode interface, headless. A behaviour that draws with it derives from
-// GUIMessages beside its engine base class:
+// The engine's immediate-mode interface: controls drawn and handled in the same call from
+// a behaviour's OnGUI, which the frame loop sends once per frame after rendering.
 //
-//   class ShotCounter : public engine::MonoBehaviour, public engine::GUIMessages {
-//     void OnGUI() override { engine::GUILayout::Label("Shots: 3"); }
-//   };
-//
-// The GUI pass closes the rendering phase (phase 6 of world.h): after every camera has
-// rendered and before the end-of-frame routines. OnGUI runs once a frame for each active
-// and enabled receiver, in object order; a thrown failure is logged and the others still
-// draw. Nothing is drawn: each control is recorded in the frame's GUI record, which the
-// next pass starts afresh.
+// GUI rectangles are in screen pixels with y running down from the top; the pointer
+// (Input::mousePosition) has y running up from the bottom, so it is flipped by the
+// screen's height. Only the left mouse button drives the controls. A button fires in the
+// frame the button is released over it when the press also began over it; a slider follows
+// the pointer's x while a press that began over it is held (and on its release). Nothing is
+// drawn: every call is recorded, and calls() holds those of the latest frame with any.
 #include <string>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
 
 namespace engine {
 
-class GUIMessages {
- public:
-  GUIMessages() { ++live_; }
-  GUIMessages(const GUIMessages&) { ++live_; }
-  GUIMessages& operator=(const GUIMessages&) = default;
-  virtual ~GUIMessages() { --live_; }
-  virtual void OnGUI() = 0;
-  // Receivers in existence; the pass walks nothing while there are none.
-  static int live() { return live_; }
-
- private:
-  static inline int live_ = 0;
-};
-
-// One recorded control of a GUI pass.
-struct GUIRecordEntry {
-  std::string control;  // "Label"
+struct GuiCall {
+  enum class Kind { Label, Button, HorizontalSlider };
+  Kind kind = Kind::Label;
+  Rect rect;
   std::string text;
-  Ref<Object> owner;    // the behaviour whose OnGUI made it
-  int frame = 0;
+  // Sliders: the value passed in, the range and the value returned. Buttons: result.
+  float value = 0, leftValue = 0, rightValue = 0, result = 0;
+  bool clicked = false;
 };
 
 class GUI {
  public:
-  // The controls of the last GUI pass, in the order they were made.
-  static const std::vector<GUIRecordEntry>& frameRecord();
-  // Whether the last pass made a control of that kind with exactly that text.
-  static bool Recorded(const std::string& control, const std::string& text);
+  static void Label(const Rect& position, const std::string& text);
+  static bool Button(const Rect& position, const std::string& text);
+  static float HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue);
+
+  // The pointer in GUI coordinates.
+  static Vector2 PointerPosition();
+  static const std::vector<GuiCall>& calls();
+  // The frame calls() belongs to (-1 before any).
+  static int callsFrame();
+  // Whether calls() holds a control of that kind with exactly that text.
+  static bool Recorded(GuiCall::Kind kind, const std::string& text);
 };
 
 class GUILayout {
  public:
-  // An automatically laid out label.
+  // A label placed by the automatic layout; recorded with an empty rectangle.
   static void Label(const std::string& text);
 };
 

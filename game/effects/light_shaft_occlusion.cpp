@@ -184,8 +184,10 @@ LightShaftOccluderRef LightShaftRaycastOcclusion::CastRay(const Vector3& origin,
   }
   const auto triggers = IncludeTriggers ? engine::QueryTriggerInteraction::Collide : engine::QueryTriggerInteraction::Ignore;
   for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, length, OccluderLayers, triggers)) {
-    if (!h.collider() || h.collider()->gameObjectPtr() == own) continue;
-    if (LightShaftUtils::BoundsMaxFaceArea(h.collider()->bounds()) < MinHitArea) continue;
+    // One handle for the three reads (GCC misreads repeated temporaries as use after free).
+    const engine::Ref<engine::Collider> collider = h.collider();
+    if (!collider || collider->gameObjectPtr() == own) continue;
+    if (LightShaftUtils::BoundsMaxFaceArea(collider->bounds()) < MinHitArea) continue;
     return LightShaftOccluderRef(h);
   }
   return LightShaftOccluderRef();

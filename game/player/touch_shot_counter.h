@@ -17,7 +17,7 @@ namespace game {
 
 class PlayerInputState;
 
-class TouchShotCounter : public engine::MonoBehaviour, public engine::GUIMessages {
+class TouchShotCounter : public engine::MonoBehaviour {
   ENGINE_OBJECT(TouchShotCounter, engine::MonoBehaviour)
 
  public:

@@ -64,7 +64,7 @@ class RenderNote : public MonoBehaviour, public CameraCallbacks {
 ENGINE_REGISTER(RenderNote)
 
 // Draws one label a frame; `fail` makes it throw instead.
-class LabelDrawer : public MonoBehaviour, public GUIMessages {
+class LabelDrawer : public MonoBehaviour {
   ENGINE_OBJECT(LabelDrawer, MonoBehaviour)
 
  public:
@@ -85,12 +85,12 @@ class RecordReader : public MonoBehaviour {
 
  public:
   size_t inLateUpdate = 99, atEndOfFrame = 99;
-  void LateUpdate() override { inLateUpdate = GUI::frameRecord().size(); }
+  void LateUpdate() override { inLateUpdate = GUI::calls().size(); }
   void Start() override { StartCoroutine(Watch()); }
   IEnumerator Watch() {
     while (true) {
       co_yield WaitForEndOfFrame();
-      atEndOfFrame = GUI::frameRecord().size();
+      atEndOfFrame = GUI::calls().size();
     }
   }
 };
@@ -189,16 +189,15 @@ TEST(GuiPass, RunsOnceAFrameAfterTheCamerasAndBeforeTheEndOfFrame) {
   EXPECT_EQ(off->calls, 0);
   EXPECT_EQ(failing->calls, 3);  // its failure is logged and the others still draw
   EXPECT_TRUE(Log::Contains(LogType::Error, "drawer failed"));
-  ASSERT_EQ(GUI::frameRecord().size(), 1u);
-  EXPECT_EQ(GUI::frameRecord()[0].control, "Label");
-  EXPECT_EQ(GUI::frameRecord()[0].owner.get(), a.get());
-  EXPECT_TRUE(GUI::Recorded("Label", "A " + std::to_string(Time::frameCount())));
+  ASSERT_EQ(GUI::calls().size(), 1u);
+  EXPECT_EQ(GUI::calls()[0].kind, GuiCall::Kind::Label);
+  EXPECT_TRUE(GUI::Recorded(GuiCall::Kind::Label, "A " + std::to_string(Time::frameCount())));
   EXPECT_EQ(reader->inLateUpdate, 1u);  // still the last frame's record
   EXPECT_EQ(reader->atEndOfFrame, 1u);
 
   Object::Destroy(a->gameObject());
   world.Step();
-  EXPECT_TRUE(GUI::frameRecord().empty());
+  EXPECT_LT(GUI::callsFrame(), Time::frameCount());  // no control was made this frame
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST(TouchShotCounterTest, HoldingTheLookPadFiresTheMagazineThenClicksAndTheActi
   EXPECT_NEAR(empty[0] - shots.back(), 0.155, 0.0051);
   EXPECT_NEAR(empty[1] - empty[0], 0.155, 0.0051);
   EXPECT_EQ(counter->shots, 0);
-  EXPECT_TRUE(GUI::Recorded("Label", std::string(TouchShotCounter::kLabelText) + "0"));
+  EXPECT_TRUE(GUI::Recorded(GuiCall::Kind::Label, std::string(TouchShotCounter::kLabelText) + "0"));
 
   // Reload: 1 s after the action pad's release the magazine is full again.
   ui.Click(200, 0);
@@ -312,7 +312,7 @@ TEST(TouchShotCounterTest, HoldingTheLookPadFiresTheMagazineThenClicksAndTheActi
   EXPECT_FALSE(counter->reloading);
   EXPECT_EQ(Count(TouchShotCounter::kReloadStartMessage), 1);
   EXPECT_EQ(Count(TouchShotCounter::kReloadDoneMessage), 1);
-  EXPECT_TRUE(GUI::Recorded("Label", std::string(TouchShotCounter::kLabelText) + "15"));
+  EXPECT_TRUE(GUI::Recorded(GuiCall::Kind::Label, std::string(TouchShotCounter::kLabelText) + "15"));
   EXPECT_EQ(UiScene::Problems(), "");
 }
 
