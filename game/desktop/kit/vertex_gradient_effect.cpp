@@ -222,7 +222,9 @@ void VertexGradientEffect::SplitAtStops(VertexHelper& vh, const std::vector<UIVe
 
 void VertexGradientEffect::ModifyMesh(VertexHelper& vh) {
   if (!IsActive() || vh.currentVertCount() == 0) return;
-  std::vector<UIVertex> list;
+  // Kept between rebuilds, so a mesh of the same size allocates nothing.
+  std::vector<UIVertex>& list = m_Stream;
+  list.reserve(static_cast<size_t>(vh.currentIndexCount()));
   vh.GetUIVertexStream(list);
   if (list.empty()) return;
   const int n = static_cast<int>(list.size());

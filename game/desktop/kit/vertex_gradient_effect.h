@@ -66,6 +66,7 @@ class VertexGradientEffect : public engine::BaseMeshEffect {
   float m_Offset = 0.0f;
   float m_Zoom = 1.0f;
   engine::Gradient m_Gradient;
+  std::vector<engine::UIVertex> m_Stream;
 };
 
 }  // namespace game
