@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/layout_interfaces.h"
 #include "engine/ui/layout_utility.h"
 
@@ -84,7 +85,9 @@ int Depth(const Transform& t) {
 class LayoutService : public EngineService {
  public:
   void OnRender() override {
-    if (!marked_.empty() || !controllers_.empty()) Rebuild();
+    CanvasUpdateRegistry::PerformLayoutUpdate([this] {
+      if (!marked_.empty() || !controllers_.empty()) Rebuild();
+    });
   }
 
   // Kept apart so an idle frame does not pay for its setup.

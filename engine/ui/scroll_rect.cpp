@@ -8,6 +8,7 @@
 #include "engine/data/declare.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_math.h"
 
 namespace engine {
 
@@ -15,11 +16,6 @@ namespace {
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector3& v, int axis) { return axis == 0 ? v.x : v.y; }
-
-float RubberDelta(float overStretching, float viewSize) {
-  return (1.0f - (1.0f / ((std::fabs(overStretching) * 0.55f / viewSize) + 1.0f))) * viewSize *
-         Mathf::Sign(overStretching);
-}
 
 bool SameBounds(const Bounds& a, const Bounds& b) { return a.center() == b.center() && a.size() == b.size(); }
 }  // namespace
@@ -68,16 +64,7 @@ void ScrollRect::UpdateBounds() const {
   }
   Vector3 size = mx - mn;
   Vector3 centre = (mn + mx) * 0.5f;
-  const Vector2 pivot = m_Content->pivot();
-  const Vector3 excess = m_ViewBounds.size() - size;
-  if (excess.x > 0) {
-    centre.x -= excess.x * (pivot.x - 0.5f);
-    size.x = m_ViewBounds.size().x;
-  }
-  if (excess.y > 0) {
-    centre.y -= excess.y * (pivot.y - 0.5f);
-    size.y = m_ViewBounds.size().y;
-  }
+  scroll::GrowToView(centre, size, m_ViewBounds.size(), m_Content->pivot());
   m_ContentBounds = Bounds(centre, size);
 }
 
@@ -215,8 +202,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   const Vector2 offset = CalculateOffset(position - m_Content->anchoredPosition());
   position = position + offset;
   if (m_MovementType == MovementType::Elastic) {
-    if (offset.x != 0) position.x -= RubberDelta(offset.x, m_ViewBounds.size().x);
-    if (offset.y != 0) position.y -= RubberDelta(offset.y, m_ViewBounds.size().y);
+    if (offset.x != 0) position.x -= scroll::RubberDelta(offset.x, m_ViewBounds.size().x);
+    if (offset.y != 0) position.y -= scroll::RubberDelta(offset.y, m_ViewBounds.size().y);
   }
   SetContentAnchoredPosition(position);
 }
@@ -228,16 +215,7 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 void ScrollRect::OnScroll(PointerEventData& data) {
   if (!Active()) return;
   UpdateBounds();
-  Vector2 delta = data.scrollDelta();
-  delta.y *= -1;  // wheel up shows what is above
-  if (m_Vertical && !m_Horizontal) {
-    if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
-    delta.x = 0;
-  }
-  if (m_Horizontal && !m_Vertical) {
-    if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
-    delta.y = 0;
-  }
+  const Vector2 delta = scroll::WheelMove(data.scrollDelta(), m_Horizontal, m_Vertical);
   if (data.IsScrolling()) m_Scrolling = true;
   Vector2 position = m_Content->anchoredPosition() + delta * m_ScrollSensitivity;
   if (m_MovementType == MovementType::Clamped) position = position + CalculateOffset(position - m_Content->anchoredPosition());
