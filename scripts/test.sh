@@ -7,7 +7,8 @@ dir="$root/build"
 opts=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"
-  opts=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  # Benchmarks are measured in the plain build; linking them again here only costs disk.
+  opts=(-DGAME_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DGAME_BUILD_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
