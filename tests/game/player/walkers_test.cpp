@@ -130,6 +130,12 @@ TEST_F(HalfSecondFrames, StepBobCurveStartsAtRestWithoutDepthAndWrapsOnlyPastThe
   bob.NextOffset(2.0f);
   EXPECT_FLOAT_EQ(bob.cyclePositionX, 1.0f);
   EXPECT_FLOAT_EQ(bob.cyclePositionY, 1.0f);
+
+  game::StepBobCurve still;
+  still.Prepare(cam, 0.0f);  // a zero stride from data
+  still.NextOffset(2.0f);
+  EXPECT_EQ(still.NextOffset(2.0f), Vector3(0, 1.6f, 0));
+  EXPECT_FLOAT_EQ(still.cyclePositionX, 0.0f);
 }
 
 TEST_F(WalkersTest, LookRotatorClampsPitchAndFollowsEscapeAndMouseReleases) {
@@ -178,6 +184,13 @@ TEST_F(WalkersTest, FieldOfViewPulseNeedsCameraThenCurveAndRestoreAtRestEndsAtOn
   pulse.Prepare(cam);
   auto restore = pulse.Restore();
   EXPECT_FALSE(restore.MoveNext());
+  EXPECT_FLOAT_EQ(cam->fieldOfView(), 60.0f);
+
+  // No widening: the pulse time is 0, so a return away from rest still ends at once.
+  pulse.widening = 0;
+  cam->set_fieldOfView(70);
+  auto flat = pulse.Restore();
+  EXPECT_FALSE(flat.MoveNext());
   EXPECT_FLOAT_EQ(cam->fieldOfView(), 60.0f);
 }
 
@@ -244,6 +257,36 @@ TEST_F(WalkersTest, MoverWalkingOffALedgeZeroesTheFallOnceThenGravityAccumulates
   for (int k = 1; k <= 5; ++k) {
     world_.Step();
     EXPECT_NEAR(m->moveDirection.y, perStep * k, 1e-4f) << "step " << k;
+  }
+}
+
+TEST_F(WalkersTest, MoverSprintChangeWhileMovingStopsItsRoutinesLeavingTheDipAndWidens) {
+  for (bool moving : {true, false}) {
+    SCOPED_TRACE(moving ? "moving" : "standing");
+    Box(Vector3(moving ? 0.0f : 100.0f, -0.5f, 0), Vector3(60, 1, 60));
+    auto m = Mover(Vector3(moving ? 0.0f : 100.0f, 1.1f, 0));
+    m->pulseEnabled = true;
+    m->landingDip.dipTime = 1;
+    m->landingDip.dipDepth = 0.5f;
+    m->footstepClips.resize(1);  // fewer than two: no footstep, and no fault
+    InputState::SetAxis(InputRelay::kVertical, moving ? 1.0f : 0.0f);
+    world_.Step(30);
+    m->StartCoroutine(m->landingDip.RunDip());
+    world_.Step(10);
+    const float dip = m->landingDip.CurrentOffset();
+    ASSERT_GT(dip, 0.0f);
+    InputState::SetKey(KeyCode::LeftShift, true);
+    world_.Step(10);
+    if (moving) {
+      EXPECT_FLOAT_EQ(m->landingDip.CurrentOffset(), dip) << "the dip was stopped where it was";
+      EXPECT_GT(m->camera->fieldOfView(), 60.0f);
+    } else {
+      EXPECT_GT(m->landingDip.CurrentOffset(), dip);
+      EXPECT_FLOAT_EQ(m->camera->fieldOfView(), 60.0f);
+    }
+    EXPECT_NE(m->GetComponent<AudioSource>()->clip(), m->footstepClips[0]);
+    InputState::SetKey(KeyCode::LeftShift, false);
+    m->gameObject()->SetActive(false);
   }
 }
 
