@@ -55,10 +55,10 @@ void PhysicsWalker::Update() {
 void PhysicsWalker::TurnView() {
   const float oldYaw = transform()->eulerAngles().y;
   lookRotator.ApplyLook(transform(), camera->transform());
-  if (grounded || groundTuning.steerInTheAir) {
-    const float turn = transform()->eulerAngles().y - oldYaw;
+  const float turn = transform()->eulerAngles().y - oldYaw;
+  // Setting the velocity wakes the body: without a turn or a motion it would never stay asleep.
+  if ((grounded || groundTuning.steerInTheAir) && turn != 0.0f && body->velocity().sqrMagnitude() > 0.0f)
     body->set_velocity(engine::Quaternion::AngleAxis(turn, Vector3::up()) * body->velocity());
-  }
 }
 
 void PhysicsWalker::FixedUpdate() {

@@ -27,6 +27,7 @@
 #include "game/player/look_rotator.h"
 #include "game/player/physics_walker.h"
 #include "game/player/step_bob_curve.h"
+#include "game/player/view_bobber.h"
 
 using namespace engine;
 using game::FirstPersonMover;
@@ -390,6 +391,157 @@ TEST_F(WalkersTest, WalkerTargetSpeedPrefersAheadOrReverseOverSidewaysAndKeepsIt
   // Two-value keys have zero tangents, so the curve eases: half force at 45 degrees.
   const std::pair<float, float> slopes[] = {{0, 1}, {45, 0.5f}, {90, 0}, {120, 0}, {-30, 1}};
   for (auto [degrees, factor] : slopes) EXPECT_NEAR(settings.slopeForceCurve.Evaluate(degrees), factor, 1e-5f) << degrees;
+}
+
+TEST_F(WalkersTest, LookRotatorEasesTowardItsTargetsByTheRateTimesTheFrameTime) {
+  struct Case {
+    const char* name;
+    bool eased;
+    float rate;
+    float turned;  // share of the 20 degrees reached in one frame
+  };
+  const Case cases[] = {{"direct", false, 5, 1.0f}, {"eased", true, 5, 0.1f}, {"eased past one frame", true, 100, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto body = GameObject::Create("Body");
+    auto cam = MakeCamera(body->transform(), "Untagged");
+    game::LookRotator look;
+    look.eased = c.eased;
+    look.easingRate = c.rate;
+    look.Attach(body->transform(), cam->transform());
+    InputState::SetAxis(InputRelay::kMouseX, 10.0f);
+    InputState::SetAxis(InputRelay::kMouseY, 10.0f);
+    world_.Step();
+    look.ApplyLook(body->transform(), cam->transform());
+    InputState::SetAxis(InputRelay::kMouseX, 0.0f);
+    InputState::SetAxis(InputRelay::kMouseY, 0.0f);
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), body->transform()->localRotation()), 20.0f * c.turned, 1e-2f);
+    // The clamped camera target is not unit length, so easing toward it overshoots a little.
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), cam->transform()->localRotation()), 20.0f * c.turned, 0.05f);
+    EXPECT_GT((cam->transform()->forward() - body->transform()->forward()).y, 0.0f) << "a mouse move up looks up";
+    EXPECT_NEAR(Quaternion::Angle(look.bodyTargetRotation, Quaternion::Euler(0, 20, 0)), 0.0f, 1e-2f);
+  }
+}
+
+TEST_F(WalkersTest, MoverNormalisesOnlyInputLongerThanOne) {
+  auto m = Mover(Vector3(0, 50, 0));
+  const std::pair<Vector2, Vector2> cases[] = {{Vector2(1, 1), Vector2(0.70710678f, 0.70710678f)},
+                                               {Vector2(0.5f, 0.5f), Vector2(0.5f, 0.5f)},
+                                               {Vector2(-1, 0), Vector2(-1, 0)},
+                                               {Vector2(0.8f, -0.8f), Vector2(0.70710678f, -0.70710678f)}};
+  for (auto [given, kept] : cases) {
+    SCOPED_TRACE(testing::Message() << given.x << ", " << given.y);
+    InputState::SetAxis(InputRelay::kHorizontal, given.x);
+    InputState::SetAxis(InputRelay::kVertical, given.y);
+    world_.Step();
+    EXPECT_NEAR(m->input.x, kept.x, 1e-5f);
+    EXPECT_NEAR(m->input.y, kept.y, 1e-5f);
+  }
+}
+
+TEST_F(WalkersTest, WalkerPushesEveryStepWhileSlowerThanItsTargetThenBrakesAndSleepsOnRelease) {
+  Box(Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+  auto w = Walker(Vector3(0, 1.0f, 0));
+  world_.Step(5);
+  ASSERT_TRUE(w->IsGrounded());
+  InputState::SetAxis(InputRelay::kVertical, 1.0f);
+  int pushed = 0, coasted = 0;
+  for (int k = 0; k < 60; ++k) {
+    const float before = w->CurrentVelocity().z;
+    world_.Step();
+    const float after = w->CurrentVelocity().z;
+    if (before < w->movement.targetSpeed) {
+      ++pushed;
+      EXPECT_GT(after, before) << "step " << k;
+    } else {
+      ++coasted;
+      EXPECT_LE(after, before) << "step " << k;
+    }
+    EXPECT_FALSE(w->body->IsSleeping()) << "never asleep under input";
+  }
+  EXPECT_GT(pushed, 1);
+  EXPECT_GT(coasted, 1);
+
+  InputState::SetAxis(InputRelay::kVertical, 0.0f);
+  float last = w->CurrentVelocity().magnitude();
+  int steps = 0;
+  while (!w->body->IsSleeping() && steps < 300) {
+    world_.Step();
+    ++steps;
+    EXPECT_FLOAT_EQ(w->body->drag(), 5.0f);
+    EXPECT_FLOAT_EQ(w->movement.targetSpeed, 8.0f) << "released keys keep the last target";
+    if (!w->body->IsSleeping()) {
+      EXPECT_LE(w->CurrentVelocity().magnitude(), last + 1e-3f) << "braking, step " << steps;
+      last = w->CurrentVelocity().magnitude();
+    }
+  }
+  ASSERT_TRUE(w->body->IsSleeping());
+  EXPECT_GT(steps, 5) << "brakes before it sleeps";
+  EXPECT_LT(last, 1.0f) << "asleep only below a speed of 1";
+  EXPECT_EQ(w->CurrentVelocity(), Vector3::zero());
+}
+
+TEST_F(WalkersTest, WalkerAtTimeScaleZeroKeepsItsViewButLatchesTheJump) {
+  Box(Vector3(0, -0.5f, 0), Vector3(60, 1, 60));
+  auto w = Walker(Vector3(0, 1.0f, 0));
+  world_.Step(5);
+  ASSERT_TRUE(w->IsGrounded());
+  const Quaternion facing = w->transform()->rotation();
+  Time::set_timeScale(0);
+  InputState::SetAxis(InputRelay::kMouseX, 10.0f);
+  InputState::SetKey(KeyCode::Space, true);
+  world_.Step();
+  InputState::SetKey(KeyCode::Space, false);
+  world_.Step();
+  EXPECT_EQ(w->transform()->rotation(), facing);
+  EXPECT_TRUE(w->jumpRequested);
+  EXPECT_FALSE(w->IsJumping());
+
+  Time::set_timeScale(1);
+  world_.Step();
+  InputState::SetAxis(InputRelay::kMouseX, 0.0f);
+  EXPECT_TRUE(w->IsJumping()) << "the press made while time stood still";
+  EXPECT_NEAR(Quaternion::Angle(facing, w->transform()->rotation()), 20.0f, 1e-2f);
+}
+
+TEST_F(WalkersTest, ViewBobberDipsOnLandingAndBobsWithTheWalkersSpeedAndSprint) {
+  Box(Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+  auto w = Walker(Vector3(0, 2.0f, 0));
+  auto bobber = w->gameObject()->AddComponent<game::ViewBobber>();
+  bobber->camera = w->camera;
+  bobber->walker = w;
+  bobber->strideLength = 4;
+  bobber->sprintStrideFactor = 0.5f;
+  bobber->landingDip.dipTime = 0.1f;
+  bobber->landingDip.dipDepth = 0.2f;
+  auto cam = w->camera->transform();
+  world_.Step();
+  const float rest = bobber->cameraRestPosition.y;
+  float lowest = rest;
+  for (int k = 0; k < 60; ++k) {
+    world_.Step();
+    lowest = std::min(lowest, cam->localPosition().y);
+  }
+  ASSERT_TRUE(w->IsGrounded());
+  EXPECT_LT(lowest, rest - 0.1f) << "dipped on landing";
+  EXPECT_FLOAT_EQ(cam->localPosition().y, rest) << "back at rest once the dip is over";
+
+  InputState::SetAxis(InputRelay::kVertical, 1.0f);
+  world_.Step(20);
+  for (bool sprint : {false, true}) {
+    SCOPED_TRACE(sprint ? "sprinting" : "walking");
+    InputState::SetKey(KeyCode::LeftShift, sprint);
+    world_.Step(2);
+    const float before = bobber->headBob.cyclePositionX;
+    world_.Step();
+    float advance = bobber->headBob.cyclePositionX - before;
+    if (advance < 0) advance += bobber->headBob.curveLength;
+    const float expected = w->CurrentVelocity().magnitude() * (sprint ? 0.5f : 1.0f) * Time::deltaTime() / 4.0f;
+    EXPECT_NEAR(advance, expected, 1e-4f);
+  }
+  EXPECT_NE(cam->localPosition().y, rest) << "bobbing while moving on the ground";
+  InputState::SetKey(KeyCode::LeftShift, false);
+  InputState::SetAxis(InputRelay::kVertical, 0.0f);
 }
 
 }  // namespace
