@@ -6,6 +6,7 @@
 #include "game/items/held_item_views.h"
 #include "game/items/pickup_view.h"
 #include "game/items/player_hands.h"
+#include "game/items/use_target_steps.h"
 #include "game/player/rigidbody_mouse_drag.h"
 #include "game/threats/killer_ai.h"
 
@@ -58,11 +59,11 @@ void CarryableObject::KnockOut(const engine::Vector3& direction) {
 }
 
 void CarryableObject::SetPhysicsActive(bool active) {
-  engine::Rigidbody& rb = *body;
-  rb.set_isKinematic(!active);
-  rb.set_collisionDetectionMode(rb.isKinematic() ? engine::CollisionDetectionMode::ContinuousSpeculative
-                                                 : engine::CollisionDetectionMode::ContinuousDynamic);
-  rb.set_useGravity(active);
+  if (active) {
+    UseTargetSteps::ReleaseBody(*body);
+  } else {
+    UseTargetSteps::FreezeBody(*body);
+  }
   if (!active) transform()->set_localEulerAngles(restEuler);
 }
 

@@ -16,6 +16,7 @@
 #include "game/items/player_hands.h"
 #include "game/items/sound_library.h"
 #include "game/items/tool_shot.h"
+#include "game/items/use_target_steps.h"
 #include "game/threats/killer_ai.h"
 
 namespace game {
@@ -45,9 +46,7 @@ void ParentedPickup::Use() {
   shot.gameObject()->SetActive(true);
   shot.flying = true;
   engine::Rigidbody& rb = *shot.GetComponent<engine::Rigidbody>();
-  rb.set_isKinematic(false);
-  rb.set_useGravity(true);
-  rb.set_collisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+  UseTargetSteps::ReleaseBody(rb);
   rb.AddForce(at.forward() * launchForce, engine::ForceMode::Impulse);
   shot.GetComponent<engine::Collider>()->set_isTrigger(false);
   at.SetParent(nullptr, true);

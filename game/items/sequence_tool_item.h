@@ -1,6 +1,6 @@
 #pragma once
 // The sequence tool: shoots while it has ammunition (two at most from the pickups) or
-// while unlimited, plays its shot animation, and reports its shots left to the hint panel.
+// while unlimited and plays its shot animation; the hint panel shows its shots left.
 // Its ready flag is the second flag of its multi-view base.
 #include <string>
 
@@ -17,7 +17,7 @@ class Declaration;
 
 namespace game {
 
-class SequenceToolItem : public MultiViewPickup, public HintStageSource {
+class SequenceToolItem : public MultiViewPickup {
   ENGINE_OBJECT(SequenceToolItem, MultiViewPickup)
 
  public:
@@ -44,7 +44,6 @@ class SequenceToolItem : public MultiViewPickup, public HintStageSource {
   void Drop(bool throwForward) override;
   void Use() override;
   bool IsReadyToAct() const override { return secondFlag; }
-  int HintStage() const override { return ammo; }
 
   void Prepare();
   void AddAmmo();

@@ -13,13 +13,16 @@
 #include "game/items/hud_value_message.h"
 #include "game/items/interactable_item.h"
 #include "game/items/item_look_raycast.h"
+#include "game/items/particle_sequence_item.h"
 #include "game/items/pickup_view.h"
 #include "game/items/player_hands.h"
 #include "game/items/player_view_marker.h"
 #include "game/items/sound_library.h"
+#include "game/items/tool_release_target.h"
 #include "game/threats/jump_scare.h"
 #include "game/threats/killer_ai.h"
 #include "game/threats/roaming/nav_wanderer.h"
+#include "game/threats/witnesses/watcher_npc.h"
 
 namespace game {
 
@@ -72,6 +75,10 @@ void ToolShot::Ray(const Vector3& origin, const Vector3& direction) const {
     }
     Spawn(hitEffectA, hit.point());
     hitTransform->GetComponent<DragJoint>()->Attach(origin, direction, kShoveReach, hit.point());
+  } else if (tag == ShotTags::kReleaseTarget) {
+    hitTransform->GetComponent<ToolReleaseTarget>()->Release();
+  } else if (tag == ShotTags::kParticle) {
+    hitTransform->GetComponent<ParticleSequenceItem>()->Play();
   } else if (tag == ShotTags::kRoaming) {
     engine::Debug::Log("Shot hit a roaming character");
     hitObject.GetComponent<NavWanderer>()->shutDown = true;
@@ -79,6 +86,11 @@ void ToolShot::Ray(const Vector3& origin, const Vector3& direction) const {
   } else if (tag == ShotTags::kSurface || tag == PickupItem::kNoisySurfaceTag) {
     engine::Debug::Log("Shot hit a surface");
     Spawn(hitEffectB, hit.point());
+  } else if (tag == ShotTags::kWatcher) {
+    if (auto watcher = hitTransform->GetComponent<WatcherNpc>()) {
+      watcher->alarmed = true;
+      Spawn(hitEffectA, hit.point());
+    }
   }
 }
 

@@ -233,8 +233,10 @@ engine::IEnumerator KillerAI::CatchRoutine() {
   engine::Debug::Log("The killer attacks", this);
   co_yield engine::WaitForSeconds(strikeDelay);
 
-  if (!subdued) PlayLibraryClip(&SoundLibrary::strikeClip, transform()->position(), 1.0f);
-  if (vision->seeing && !subdued) KillPlayer();
+  // A noise can clear subdued while the killer still lies knocked out: it never strikes then.
+  const bool canStrike = !subdued && !knockedOut;
+  if (canStrike) PlayLibraryClip(&SoundLibrary::strikeClip, transform()->position(), 1.0f);
+  if (vision->seeing && canStrike) KillPlayer();
   co_yield engine::WaitForSeconds(0.5f);
 
   if (AgentUsable()) agent->set_isStopped(false);

@@ -8,6 +8,7 @@
 #include "engine/physics/collision.h"
 #include "engine/ui/text.h"
 #include "game/items/carryable_object.h"
+#include "game/items/gate_switch.h"
 #include "game/items/hud_value_message.h"
 #include "game/items/launcher.h"
 #include "game/items/open_gate.h"
@@ -16,15 +17,6 @@
 #include "items_fixture.h"
 
 namespace items_test {
-
-class CabinetGate : public MonoBehaviour, public game::OpenGate {
-  ENGINE_OBJECT(CabinetGate, MonoBehaviour)
- public:
-  bool open = false;
-  bool IsOpen() const override { return open; }
-  static void Declare(Declaration<CabinetGate>& d) { d.Field("open", &CabinetGate::open); }
-};
-ENGINE_REGISTER(CabinetGate)
 
 namespace {
 
@@ -36,7 +28,8 @@ class LauncherTest : public ItemsFixture {
     library->materialSwapClip = Clip("stick");
     killer->gameObject()->AddComponent<RigidbodyMouseDrag>();
     flags = HintPanel();
-    gate = GameObject::Create("Cabinet")->AddComponent<CabinetGate>();
+    gate = GameObject::Create("Cabinet")->AddComponent<GateSwitch>();
+    gate->open = false;
 
     auto messageObject = GameObject::Create("Message");
     message = messageObject->AddComponent<Text>();
@@ -77,7 +70,7 @@ class LauncherTest : public ItemsFixture {
   }
 
   Ref<HeldItemHintPanel> flags;
-  Ref<CabinetGate> gate;
+  Ref<GateSwitch> gate;
   Ref<Text> message;
   Ref<HudValueMessage> hud;
   Ref<ParentedPickup> world_launcher, viewLauncher;

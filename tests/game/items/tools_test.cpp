@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "game/flow/unlock_switches.h"
 #include "engine/anim/animation.h"
@@ -17,6 +18,11 @@
 #include "game/items/raycast_tool_item.h"
 #include "game/items/tool_shot.h"
 #include "game/items/tool_use_relay.h"
+#include "game/items/particle_sequence_item.h"
+#include "game/items/tool_release_target.h"
+#include "game/items/use_target_steps.h"
+#include "game/threats/level_exit_sequence.h"
+#include "game/threats/witnesses/watcher_npc.h"
 #include "game/player/rigidbody_mouse_drag.h"
 #include "game/threats/jump_scare.h"
 #include "items_fixture.h"
@@ -113,6 +119,78 @@ TEST_F(ToolsTest, AShotWithThreeHitsKnocksOutOnceAndShovesThePartThreeTimes) {
   tool->Use();
   EXPECT_FALSE(shotSource->isPlaying());
   EXPECT_EQ(Count("Hit A(Clone)"), ToolShot::kRays);
+}
+
+TEST_F(ToolsTest, EachTagGetsItsOwnAnswerFromTheShot) {
+  library->particleUseClip = Clip("particles");
+  part->gameObject()->SetActive(false);
+  struct Case {
+    const char* name;
+    std::string tag;
+    int hitsA, hitsB;
+  };
+  const std::vector<Case> cases = {
+      {"release target", ShotTags::kReleaseTarget, 0, 0},
+      {"particle target", ShotTags::kParticle, 0, 0},
+      {"watcher", ShotTags::kWatcher, ToolShot::kRays, 0},
+      {"watcher without its component", ShotTags::kWatcher, 0, 0},
+      {"surface", ShotTags::kSurface, 0, ToolShot::kRays},
+      {"noisy surface", PickupItem::kNoisySurfaceTag, 0, ToolShot::kRays},
+      {"anything else", "Untagged", 0, 0},
+  };
+  world.Step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto target = GameObject::Create(c.name);
+    target->set_tag(c.tag);
+    target->set_layer(LayerMask::NameToLayer("Item"));
+    target->transform()->set_position(kEye + Vector3(0, 0, kPartAhead + 0.5f));
+    target->AddComponent<BoxCollider>()->set_size(Vector3(1.0f, 1.0f, 1.0f));
+    Ref<ToolReleaseTarget> release;
+    Ref<ParticleSequenceItem> particles;
+    Ref<WatcherNpc> watcher;
+    if (c.tag == ShotTags::kReleaseTarget) {
+      target->AddComponent<Rigidbody>()->set_isKinematic(true);
+      release = target->AddComponent<ToolReleaseTarget>();
+      release->linkedObject = GameObject::Create("Linked");
+      release->linkedObject->set_layer(LayerMask::NameToLayer("Item"));
+    } else if (c.tag == ShotTags::kParticle) {
+      for (int i = 0; i < 3; ++i) GameObject::Create("Stage " + std::to_string(i))->transform()->SetParent(target->transform(), false);
+      particles = target->AddComponent<ParticleSequenceItem>();
+      particles->particles = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    } else if (std::string(c.name) == "watcher") {
+      watcher = target->AddComponent<WatcherNpc>();
+    }
+    world.Step();
+    const int tasksBefore = LevelExitSequence::instance->taskCount;
+    const int aBefore = Count("Hit A(Clone)"), bBefore = Count("Hit B(Clone)");
+    tool->Reload();
+    tool->Use();
+    EXPECT_EQ(Count("Hit A(Clone)") - aBefore, c.hitsA);
+    EXPECT_EQ(Count("Hit B(Clone)") - bBefore, c.hitsB);
+    EXPECT_FALSE(killer->knockedOut);
+    if (release) {
+      // Three rays, one release.
+      EXPECT_TRUE(release->done);
+      EXPECT_FALSE(release->ownBody->isKinematic());
+      EXPECT_EQ(release->linkedObject->layer(), 0);
+      EXPECT_EQ(LevelExitSequence::instance->taskCount, tasksBefore + 1);
+      const float shotAt = Time::time();
+      while (Time::time() < shotAt + UseTargetSteps::kHideDelay + 0.1f) world.Step();
+      EXPECT_FALSE(target->activeSelf());
+    }
+    if (particles) {
+      EXPECT_TRUE(particles->done);
+      EXPECT_FALSE(particles->firstChild->activeSelf());
+      EXPECT_TRUE(particles->secondChild->activeSelf());
+      EXPECT_TRUE(particles->particles->isPlaying());
+      EXPECT_TRUE(HasPlayed("particles", ParticleSequenceItem::kUseVolume));
+    }
+    if (watcher) {
+      EXPECT_TRUE(watcher->alarmed);
+    }
+    target->SetActive(false);
+  }
 }
 
 TEST_F(ToolsTest, ReadinessFollowsTheUnlockSwitchAndUnlimited) {
@@ -235,7 +313,7 @@ TEST_F(SequenceToolTest, TwoAmmunitionPickupsGiveTwoShotsAndTheKnockOutMessage) 
   seq->Use();
   EXPECT_TRUE(killer->knockedOut);
   EXPECT_EQ(hud->messageText->text(), std::string(HudValueMessage::kPrefix) + "12" + HudValueMessage::kSuffix);
-  EXPECT_EQ(seq->HintStage(), 1);
+  EXPECT_EQ(seq->ammo, 1);
   EXPECT_TRUE(seq->ready());
   seq->Use();
   EXPECT_EQ(seq->ammo, 0);
