@@ -2,6 +2,8 @@
 // A holder for one particular item. Placed, the item sits frozen on the spot at a set
 // pose; set off, the item's bodies fall, the spot's animation plays, an ad is loaded and
 // the killer hears the player. A placed item is never offered again.
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -10,8 +12,6 @@
 #include "engine/physics/rigidbody.h"
 #include "game/items/interactable_item.h"
 #include "game/items/pickup_item.h"
-
-#include <vector>
 
 namespace engine {
 template <class C>
