@@ -1,17 +1,12 @@
 #include "game/items/held_item_hint_panel.h"
 
-#include "engine/core/exceptions.h"
 #include "engine/data/declare.h"
 #include "engine/ui/image.h"
+#include "game/items/sequence_tool_item.h"
 
 namespace game {
 
-int HeldItemHintPanel::Stage() const {
-  engine::MonoBehaviour& source = *stageSource;
-  auto* stages = dynamic_cast<const HintStageSource*>(&source);
-  if (!stages) throw engine::ArgumentException("stage source " + source.name() + " reports no stage");
-  return stages->HintStage();
-}
+int HeldItemHintPanel::Stage() const { return stageSource->ammo; }
 
 void HeldItemHintPanel::Update() {
   if (!flagC || flagA || flagB) {

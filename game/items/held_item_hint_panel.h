@@ -3,8 +3,7 @@
 // sequence tool) and, while only the sequence tool is owned, shows a panel whose two
 // icons count the stage of its stage source.
 //
-// The stage source is the sequence tool, whose shot count (0 to 2) is the stage; it
-// reports it through HintStageSource.
+// The stage source is the sequence tool, whose shots left (0 to 2) are the stage.
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 
@@ -15,18 +14,13 @@ class Declaration;
 
 namespace game {
 
-// Implemented by the sequence tool: its shot count.
-class HintStageSource {
- public:
-  virtual ~HintStageSource() = default;
-  virtual int HintStage() const = 0;
-};
+class SequenceToolItem;
 
 class HeldItemHintPanel : public engine::MonoBehaviour {
   ENGINE_OBJECT(HeldItemHintPanel, engine::MonoBehaviour)
 
  public:
-  engine::Ref<engine::MonoBehaviour> stageSource;  // a HintStageSource
+  engine::Ref<SequenceToolItem> stageSource;
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::GameObject> icon1;
   engine::Ref<engine::GameObject> icon2;
@@ -36,7 +30,7 @@ class HeldItemHintPanel : public engine::MonoBehaviour {
 
   void Update() override;
 
-  // The stage source's stage; ArgumentException when it reports none.
+  // The stage source's shots left.
   int Stage() const;
   // Reached by name from scene data.
   void ClearFlags();

@@ -35,6 +35,11 @@ class InteractableItem : public engine::MonoBehaviour {
 
   // Only the first entry into state 4 moves the layer (layerSaved is never cleared).
   void SetHoldState(int state, bool switchLayer);
+  // The per-frame gate of most items: `offeredState` (restoring a saved layer) while
+  // offered, else unavailable with the layer switch.
+  void Gate(bool offered, HoldState offeredState = HoldState::Available) {
+    SetHoldState(static_cast<int>(offered ? offeredState : HoldState::Unavailable), true);
+  }
   int holdStateValue() const { return static_cast<int>(holdState); }
 
   virtual void Interact() {}

@@ -13,6 +13,7 @@
 #include "game/items/player_hands.h"
 #include "game/items/player_view_marker.h"
 #include "game/items/sound_library.h"
+#include "game/items/use_target_steps.h"
 #include "game/threats/killer_ai.h"
 
 namespace game {
@@ -57,9 +58,7 @@ void PickupItem::Release(const Vector3& offset, const Vector3& direction, float 
   gameObject()->SetActive(true);
   transform()->set_position(viewMarker->transform()->position() + offset);
   engine::Rigidbody& rb = *body;
-  rb.set_isKinematic(false);
-  rb.set_collisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
-  rb.set_useGravity(true);
+  UseTargetSteps::ReleaseBody(rb);
   // A no-op with a warning while the store client is down, so the throw still flies.
   SteamAchievements::Unlock(achievementId);
   releaseObject->SetActive(true);

@@ -20,6 +20,15 @@ struct TakeStates {
   static constexpr const char* C = "TakeTop";
   static constexpr const char* D = "TakeLow";
   static constexpr const char* E = "TakeBoth";
+  static constexpr const char* F = "TakeCarry";
+  static constexpr const char* G = "TakeLauncher";
+  static constexpr const char* I = "TakeHeavy";
+  static constexpr const char* J = "TakePlace";
+  static constexpr const char* K = "TakeTool";
+  static constexpr const char* L = "TakeUse";
+  static constexpr const char* M = "TakeThrow";
+  // A shooting tool's view after each shot.
+  static constexpr const char* Shot = "Shot";
 };
 
 // Takes the item and shows view slot `viewSlot()` with `takeState()`.

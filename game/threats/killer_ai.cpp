@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "game/flow/game_context.h"
 #include "game/flow/music_director.h"
+#include "game/items/carryable_object.h"
 #include "game/items/sound_library.h"
 #include "game/player/first_person_motor.h"
 #include "game/player/rigidbody_mouse_drag.h"
@@ -63,6 +64,7 @@ void KillerAI::Start() {
   footsteps = GetComponent<KillerFootsteps>();
   voice = GetComponent<EnemyVoice>();
   bodyDrag = GetComponent<RigidbodyMouseDrag>();
+  carryables = engine::FindObjectsOfType<CarryableObject>();
   capture = engine::FindObjectOfType<PlayerCaptureHandler>();
   vision = engine::FindObjectOfType<KillerVision>();
   joystick = engine::FindObjectOfType<VirtualJoystick>();
@@ -231,8 +233,10 @@ engine::IEnumerator KillerAI::CatchRoutine() {
   engine::Debug::Log("The killer attacks", this);
   co_yield engine::WaitForSeconds(strikeDelay);
 
-  if (!subdued) PlayLibraryClip(&SoundLibrary::strikeClip, transform()->position(), 1.0f);
-  if (vision->seeing && !subdued) KillPlayer();
+  // A noise can clear subdued while the killer still lies knocked out: it never strikes then.
+  const bool canStrike = !subdued && !knockedOut;
+  if (canStrike) PlayLibraryClip(&SoundLibrary::strikeClip, transform()->position(), 1.0f);
+  if (vision->seeing && canStrike) KillPlayer();
   co_yield engine::WaitForSeconds(0.5f);
 
   if (AgentUsable()) agent->set_isStopped(false);
@@ -283,6 +287,7 @@ void KillerAI::SetKnockedOut(bool ko) {
   agent->set_enabled(!ko);
   knockedOut = ko;
   if (bodyDrag) bodyDrag->set_enabled(ko);
+  for (auto& part : carryables) part->SetPhysicsActive(ko);
   if (ko) {
     // One recovery at a time: a new knock-out starts the count again instead of adding
     // a second recovery that would later warp an awake killer.

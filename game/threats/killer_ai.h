@@ -35,6 +35,7 @@ class Renderer;
 namespace game {
 
 class CameraLookAtTarget;
+class CarryableObject;
 class EnemyVoice;
 class FirstPersonMotor;
 class KillerFootsteps;
@@ -126,6 +127,8 @@ class KillerAI : public engine::MonoBehaviour, public engine::PhysicsMessages {
   bool subdued = false;
   bool catchReady = true;
   int animState = 0;
+  // Every body part in the scene at start-up; a knock-out turns their physics on.
+  std::vector<engine::Ref<CarryableObject>> carryables;
   // The body drag tool on the killer's own object, enabled only while knocked out.
   engine::Ref<RigidbodyMouseDrag> bodyDrag;
 

@@ -4,23 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation.h"
 #include "engine/core/exceptions.h"
 #include "engine/data/declare.h"
 #include "game/items/drag_joint.h"
 #include "game/items/item_look_raycast.h"
+#include "game/items/sequence_tool_item.h"
 #include "items_fixture.h"
 
 namespace items_test {
-
-// Stands in for the sequence tool: only its shot count is read.
-class ShotCounter : public MonoBehaviour, public HintStageSource {
-  ENGINE_OBJECT(ShotCounter, MonoBehaviour)
- public:
-  int ammo = 0;
-  int HintStage() const override { return ammo; }
-  static void Declare(Declaration<ShotCounter>& d) { d.Field("ammo", &ShotCounter::ammo); }
-};
-ENGINE_REGISTER(ShotCounter)
 
 namespace {
 
@@ -135,7 +127,8 @@ using HintPanelTest = ItemsFixture;
 
 TEST_F(HintPanelTest, ThePanelShowsTheStageWhileOnlyTheSequenceToolIsOwned) {
   auto hint = HintPanel();
-  auto counter = GameObject::Create("Sequence tool")->AddComponent<ShotCounter>();
+  auto counter = Item<SequenceToolItem>("Sequence tool", kArea + Vector3(1, 0.1f, 0));
+  counter->shotAnimation = counter->gameObject()->AddComponent<Animation>();
   hint->stageSource = counter;
   Image& first = *hint->icon1->GetComponent<Image>();
   Image& second = *hint->icon2->GetComponent<Image>();
@@ -178,16 +171,8 @@ TEST_F(HintPanelTest, ThePanelShowsTheStageWhileOnlyTheSequenceToolIsOwned) {
   EXPECT_FALSE(hint->panel->activeSelf());
 }
 
-TEST_F(HintPanelTest, AStageSourceWithoutAShotCountIsAClearError) {
+TEST_F(HintPanelTest, AnUnsetStageSourceIsAClearError) {
   auto hint = HintPanel();
-  hint->stageSource = GameObject::Create("Not a tool")->AddComponent<PlayerViewMarker>();
-  try {
-    hint->Stage();
-    FAIL() << "no error";
-  } catch (const ArgumentException& e) {
-    EXPECT_NE(std::string(e.what()).find("Not a tool reports no stage"), std::string::npos) << e.what();
-  }
-  hint->stageSource = nullptr;
   EXPECT_THROW(hint->Stage(), NullReferenceException);
 }
 

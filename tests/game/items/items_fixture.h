@@ -76,7 +76,9 @@ class ItemsFixture : public ::testing::Test {
     camera->AddComponent<PlayerViewMarker>();
 
     auto controller = AnimatorController::Create("Views");
-    for (const char* s : {TakeStates::A, TakeStates::B, TakeStates::C, TakeStates::D, TakeStates::E})
+    for (const char* s : {TakeStates::A, TakeStates::B, TakeStates::C, TakeStates::D, TakeStates::E, TakeStates::F,
+                          TakeStates::G, TakeStates::I, TakeStates::J, TakeStates::K, TakeStates::L, TakeStates::M,
+                          TakeStates::Shot})
       controller->AddState(s, 1.0f);
     rig = GameObject::Create("Rig");
     for (int i = 0; i < HeldItemViews::kSlotCount; ++i) {

@@ -237,6 +237,21 @@ TEST_F(KillerTest, SeesThePlayerPursuesAndCatches) {
   EXPECT_TRUE(Log::Contains(LogType::Info, "The killer strikes the player"));
 }
 
+TEST_F(KillerTest, AKnockedOutKillerNeverStrikesEvenWhenANoiseClearsSubdued) {
+  world.Step();
+  MovePlayer(killer->transform()->position() + Vector3(0.5f, 0, 4));
+  RunFor(0.2f);
+  ASSERT_FALSE(killer->catchReady);  // the attack routine has begun
+  killer->SetKnockedOut(true);
+  // The player keeps talking: each accepted noise clears subdued a second later.
+  killer->HearNoise(player->transform(), true);
+  RunFor(1.2f);
+  ASSERT_FALSE(killer->subdued);
+  RunFor(2.0f);
+  EXPECT_FALSE(player->dead);
+  EXPECT_FALSE(Log::Contains(LogType::Info, "The killer strikes the player"));
+}
+
 TEST_F(KillerTest, InModeFiveItNeitherPursuesNorCatches) {
   game::GameContext::instance->mode = 5;
   game::GameContext::instance->killerPassive = true;

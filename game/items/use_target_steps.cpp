@@ -1,0 +1,25 @@
+#include "game/items/use_target_steps.h"
+
+#include "game/threats/level_exit_sequence.h"
+
+namespace game {
+
+void UseTargetSteps::ReleaseBody(engine::Rigidbody& body) {
+  body.set_isKinematic(false);
+  body.set_collisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+  body.set_useGravity(true);
+}
+
+void UseTargetSteps::FreezeBody(engine::Rigidbody& body) {
+  body.set_isKinematic(true);
+  body.set_collisionDetectionMode(engine::CollisionDetectionMode::ContinuousSpeculative);
+  body.set_useGravity(false);
+}
+
+void UseTargetSteps::CountTask() { LevelExitSequence::instance->taskCount += 1; }
+
+void UseTargetSteps::HideLater(engine::MonoBehaviour& self) { self.Invoke(kHideSelf, kHideDelay); }
+
+void UseTargetSteps::PutOnDefaultLayer(const engine::Ref<engine::GameObject>& object) { object->set_layer(0); }
+
+}  // namespace game
