@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/application.h"
 #include "engine/io/file.h"
+#include "engine/io/keep_aside.h"
 
 namespace game {
 
@@ -20,8 +22,15 @@ std::optional<std::string>& Folder() {
   return folder;
 }
 
+// Files a Read could not make sense of; the next Write keeps them before replacing them.
+std::set<std::string>& UnreadablePaths() {
+  static std::set<std::string> paths;
+  return paths;
+}
+
 [[maybe_unused]] const bool kReset = (engine::World::RegisterStaticReset([] {
                                         Folder().reset();
+                                        UnreadablePaths().clear();
                                         SaveFileStore::currentInt = 0;
                                         SaveFileStore::currentFloat = 0.0f;
                                         SaveFileStore::currentString.clear();
@@ -51,6 +60,19 @@ bool HoldsExactly(const std::string& path, const std::vector<uint8_t>& bytes) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Moves an unreadable file aside before it is replaced. A folder in its place cannot be
+// replaced anyway, so it stays. Throws IOException (writing nothing) when the move fails.
+void KeepUnreadable(const std::string& path) {
+  if (!UnreadablePaths().count(path)) return;
+  std::error_code ec;
+  const auto type = std::filesystem::symlink_status(path, ec).type();
+  if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory) {
+    const std::string aside = engine::KeepUnreadableAside(path);
+    engine::Debug::Log("The unreadable save file '" + path + "' was kept as '" + aside + "'.");
+  }
+  UnreadablePaths().erase(path);
 }
 
 void ResetAsMissing() {
@@ -86,6 +108,7 @@ void SaveFileStore::Write(const std::string& kind, const std::string& key) {
   const std::vector<uint8_t> bytes = record.Serialize();
   // Callers save the same value again and again (each level start): spare the disk.
   if (HoldsExactly(path, bytes)) return;
+  KeepUnreadable(path);
   engine::File::ReplaceAtomically(path, bytes.data(), bytes.size());
 }
 
@@ -93,6 +116,7 @@ SaveFileStore::ReadResult SaveFileStore::Read(const std::string& kind, const std
   const std::string path = PathOf(key);
   std::error_code ec;
   if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) {
+    UnreadablePaths().erase(path);
     ResetAsMissing();
     return ReadResult::Missing;
   }
@@ -105,9 +129,11 @@ SaveFileStore::ReadResult SaveFileStore::Read(const std::string& kind, const std
   } catch (const std::exception& e) {
     // Whatever failed (format, access, memory), the caller gets the missing-file values.
     engine::Debug::LogWarning("Save file '" + path + "' is unreadable and is read as missing (" + e.what() + ")");
+    UnreadablePaths().insert(path);
     ResetAsMissing();
     return ReadResult::Unreadable;
   }
+  UnreadablePaths().erase(path);
   switch (KindOf(kind)) {
     case Kind::Int: currentInt = record.intValue; break;
     case Kind::Float: currentFloat = record.floatValue; break;

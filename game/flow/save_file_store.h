@@ -26,7 +26,9 @@ class SaveFileStore {
 
   // Writes the current value of `kind` into the key's file, replacing it whole: the old
   // file stays until the new one is complete. A file that already holds exactly these
-  // bytes is left alone. I/O failures throw IOException.
+  // bytes is left alone. A file that the last Read of its key found unreadable is first
+  // moved aside (KeepUnreadableAside), so nothing is lost; when that move fails nothing is
+  // written. I/O failures throw IOException.
   static void Write(const std::string& kind, const std::string& key);
   // Reads the key's file into the current value of `kind`. A missing file, or one that
   // cannot be read for any reason (with one warning, left on disk), resets the integer,

@@ -1,36 +1,75 @@
 #pragma once
-// An openable hiding place, as far as the killer meets it: open or closed, opened by
-// Interact, and able to wake a killer still waiting for its first patrol. The door
-// animation, collider switching, sounds, box resizing and carving come with the hiding
-// spots themselves; so does the interactable-item root this will derive from.
-#include "engine/core/behaviour.h"
+// An openable hiding place with a door (a wardrobe, a locker). The player toggles it with
+// the interact key; the killer opens a closed one it touches. Opening animates the door,
+// makes the door collider passable, swaps visuals, plays sounds, can resize a box while a
+// gate (an OpenGate named in scene data) is open, carves the navigation mesh from 1.0 s
+// after opening, and can wake a killer still waiting for its first patrol. After closing
+// the door stays passable until the player has left the doorway.
+#include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/physics_messages.h"
+#include "game/items/interactable_item.h"
 
 namespace engine {
 template <class C>
 class Declaration;
-}
+class Animator;
+class BoxCollider;
+class Collider;
+class NavMeshObstacle;
+}  // namespace engine
 
 namespace game {
 
 class KillerAI;
 
-class HidingSpot : public engine::MonoBehaviour {
-  ENGINE_OBJECT(HidingSpot, engine::MonoBehaviour)
+class HidingSpot : public InteractableItem, public engine::PhysicsMessages {
+  ENGINE_OBJECT(HidingSpot, InteractableItem)
 
  public:
+  static constexpr float kSoundVolume = 0.5f;
+  static constexpr float kCarveDelay = 1.0f;
+
+  bool useObstacle = false;
+  bool resizeBox = false;
+  engine::Ref<engine::MonoBehaviour> gate;
+  engine::Ref<engine::BoxCollider> resizedBox;
+  engine::Ref<engine::GameObject> toggledObject;
+  engine::Vector3 openBoxSize, openBoxCenter;
+  engine::Vector3 savedBoxSize, savedBoxCenter;
+  engine::Ref<engine::GameObject> closedVisual, openVisual;
   bool startsClosed = true;
-  bool wakeKiller = false;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::Collider> doorCollider;
   bool open = false;
+  bool playerInDoorway = false;
+  bool wakeKiller = false;
   engine::Ref<KillerAI> killer;
 
   void Awake() override;
   void Start() override;
-  // Toggles: closes an open spot, opens a closed one.
-  virtual void Interact();
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  // Closes an open spot, opens a closed one.
+  void Interact() override;
   void Open();
   void Close();
+  // Makes the door solid unless the player stands in the doorway.
+  void SolidifyIfClear();
+  bool carving() const;
 
   static void Declare(engine::Declaration<HidingSpot>& d);
+
+ private:
+  bool ResizeApplies() const;
+  void SetStateParameter(int value);
+  void ShowToggled();
+  engine::IEnumerator CarveLater();
+
+  engine::Ref<engine::NavMeshObstacle> obstacle_;
+  engine::Coroutine carveRoutine_;
 };
 
 }  // namespace game

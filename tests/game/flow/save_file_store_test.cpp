@@ -252,3 +252,24 @@ TEST_F(SaveFileStoreTest, SavingTheBytesTheFileHoldsLeavesItAlone) {
 }
 
 }  // namespace
+
+TEST_F(SaveFileStoreTest, AWriteOverAnUnreadableFileKeepsItsBytesAside) {
+  const std::string junk = "not a record";
+  test::WriteBytes(FileOf("look"), junk);
+  EXPECT_EQ(SaveFileStore::LoadFloat("look"), 0.0f);
+  SaveFileStore::SaveFloat("look", 3.0f);
+  EXPECT_EQ(SaveFileStore::LoadFloat("look"), 3.0f);
+  EXPECT_EQ(test::ReadBytes(FileOf("look") + ".unreadable"), junk);
+
+  // A second bad file finds the first one's place taken and takes the next name.
+  test::WriteBytes(FileOf("look"), "junk again");
+  EXPECT_EQ(SaveFileStore::LoadFloat("look"), 0.0f);
+  SaveFileStore::SaveFloat("look", 4.0f);
+  EXPECT_EQ(test::ReadBytes(FileOf("look") + ".unreadable"), junk);
+  EXPECT_EQ(test::ReadBytes(FileOf("look") + ".unreadable.1"), "junk again");
+
+  // Once read well, a file is replaced in place with nothing more kept.
+  SaveFileStore::SaveFloat("look", 5.0f);
+  EXPECT_FALSE(fs::exists(FileOf("look") + ".unreadable.2"));
+  EXPECT_EQ(SaveFileStore::LoadFloat("look"), 5.0f);
+}
