@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <any>
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <future>
 #include <optional>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
 #include "engine/data/declare.h"
 #include "engine/data/instantiate.h"
@@ -21,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/text.h"
 #include "engine/video/video_player.h"
+#include "engine/web/unity_web_request_multimedia.h"
 #include "game/apps/music/music_player_screen.h"
 #include "game/apps/notes/media_list_screen.h"
 #include "game/apps/pictures/picture_viewer.h"
@@ -90,6 +88,12 @@ void UserMediaImporter::Declare(engine::Declaration<UserMediaImporter>& d) {
 ENGINE_REGISTER(UserMediaImporter)
 
 void UserMediaImporter::Start() { Import(); }
+
+void UserMediaImporter::LateUpdate() {
+  if (!musicListStale_) return;
+  musicListStale_ = false;
+  if (musicPlayer) musicPlayer->ShowLibrary();
+}
 
 void UserMediaImporter::Refresh() {
   if (!importEnabled) return;
@@ -217,7 +221,7 @@ void UserMediaImporter::BuildEntry(const DescriptorValues& values) {
     std::string error;
     const std::optional<std::string> path =
         UserMediaFolder::ItemPath(mediaFolder, currentKind, currentTitle, currentImageFile, error);
-    Ref<engine::Sprite> sprite = path ? LoadSprite(*path, kPixelsPerUnit, &error) : Ref<engine::Sprite>();
+    Ref<engine::Sprite> sprite = path ? LoadSprite(*path, kPixelsPerUnit, &error, kMaxPictureSide) : Ref<engine::Sprite>();
     // A failed image keeps the prefab's picture.
     if (sprite) {
       currentImage->set_sprite(sprite);
@@ -291,30 +295,30 @@ engine::IEnumerator UserMediaImporter::LoadItemRoutine(std::shared_ptr<ImportedM
       song->artist = item->text;
       song->cover = item->picture;
       song->imported = true;
-      // Decoded on a thread of its own; the frame loop only looks whether it is done.
-      auto decoded = std::make_shared<std::future<std::optional<engine::SoundFileData>>>();
-      auto error = std::make_shared<std::string>();
-      *decoded = std::async(std::launch::async, [path, error] {
-        return engine::ReadSoundFile(path, kMaxAudioSeconds, error.get());
-      });
-      co_yield engine::WaitUntil([decoded] {
-        return decoded->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-      });
-      std::optional<engine::SoundFileData> sound = decoded->get();
-      if (!sound || sound->frames() == 0) {
-        Report("the audio of '" + item->title + "' could not be read: " + (sound ? "no samples" : *error));
+      co_yield engine::WaitUntil([this] { return audioLoads_ < kMaxAudioLoads; });
+      // Frees the slot however the routine ends, stopped ones included.
+      struct Slot {
+        int& loads;
+        explicit Slot(int& n) : loads(n) { ++loads; }
+        ~Slot() { --loads; }
+      } slot(audioLoads_);
+      // Decoded off the frame loop; the request is kept here while the routine waits.
+      std::shared_ptr<engine::UnityWebRequest> request =
+          engine::UnityWebRequestMultimedia::GetAudioClip(path, engine::AudioType::MPEG);
+      co_yield request->SendWebRequest();
+      Ref<engine::AudioClip> clip = engine::DownloadHandlerAudioClip::GetContent(*request);
+      if (!clip) {
+        Report("the audio of '" + item->title + "' could not be read: " + request->error());
         co_return;
       }
       // Switched off, or loaded by another switching on, while the audio was read.
       if (!item->wanted || item->song) co_return;
-      Ref<engine::AudioClip> clip = engine::AudioClip::Create(item->title, static_cast<int>(sound->frames()),
-                                                              sound->channels, sound->frequency);
-      clip->SetData(sound->interleaved, 0);
+      clip->set_name(item->title);
       song->clip = clip;
       if (musicPlayer->importedLibrary) musicPlayer->importedLibrary->songs.push_back(song);
       if (musicPlayer->library) musicPlayer->library->songs.push_back(song);
       item->song = song;
-      if (rebuildApps) musicPlayer->ShowLibrary();
+      if (rebuildApps) musicListStale_ = true;
       co_return;
     }
     case ImportedMediaKind::MediaEntry: {
@@ -414,7 +418,34 @@ void UserMediaImporter::ClearImported() {
   entryCount = songCount = mediaCount = pictureCount = videoCount = 0;
 }
 
-Ref<engine::Texture2D> UserMediaImporter::LoadTexture(const std::string& path, std::string* error) {
+namespace {
+
+// Averages each f x f block (edge blocks over what they hold) into one pixel.
+engine::DecodedImage Shrink(const engine::DecodedImage& in, int f) {
+  engine::DecodedImage out;
+  out.width = (in.width + f - 1) / f;
+  out.height = (in.height + f - 1) / f;
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      unsigned sum[4] = {0, 0, 0, 0}, n = 0;
+      for (int sy = y * f; sy < std::min(in.height, (y + 1) * f); ++sy) {
+        for (int sx = x * f; sx < std::min(in.width, (x + 1) * f); ++sx) {
+          const engine::Color32& c = in.pixels[static_cast<size_t>(sy) * static_cast<size_t>(in.width) + static_cast<size_t>(sx)];
+          sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a, ++n;
+        }
+      }
+      auto avg = [n](unsigned v) { return static_cast<uint8_t>((v + n / 2) / n); };
+      out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+          engine::Color32(avg(sum[0]), avg(sum[1]), avg(sum[2]), avg(sum[3]));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Ref<engine::Texture2D> UserMediaImporter::LoadTexture(const std::string& path, std::string* error, int maxSide) {
   std::vector<uint8_t> bytes;
   try {
     bytes = engine::File::ReadAllBytes(path, engine::FileKind::DataAsset);
@@ -422,16 +453,30 @@ Ref<engine::Texture2D> UserMediaImporter::LoadTexture(const std::string& path, s
     if (error) *error = e.what();
     return nullptr;
   }
-  Ref<engine::Texture2D> texture = engine::Texture2D::New(2, 2);
-  if (!engine::ImageConversion::LoadImage(texture, bytes, false, error)) {
-    engine::Object::Destroy(Ref<engine::Object>(texture));
+  if (maxSide <= 0) {
+    Ref<engine::Texture2D> texture = engine::Texture2D::New(2, 2);
+    if (!engine::ImageConversion::LoadImage(texture, bytes, false, error)) {
+      engine::Object::Destroy(Ref<engine::Object>(texture));
+      return nullptr;
+    }
+    return texture;
+  }
+  engine::DecodedImage image;
+  std::string why;
+  if (!engine::ImageConversion::Decode(bytes.data(), bytes.size(), image, why)) {
+    if (error) *error = why;
     return nullptr;
   }
+  bytes = {};
+  if (const int side = std::max(image.width, image.height); side > maxSide) image = Shrink(image, (side + maxSide - 1) / maxSide);
+  Ref<engine::Texture2D> texture = engine::Texture2D::New(image.width, image.height);
+  engine::ImageConversion::Fill(*texture, image);
   return texture;
 }
 
-Ref<engine::Sprite> UserMediaImporter::LoadSprite(const std::string& path, float pixelsPerUnit, std::string* error) {
-  Ref<engine::Texture2D> texture = LoadTexture(path, error);
+Ref<engine::Sprite> UserMediaImporter::LoadSprite(const std::string& path, float pixelsPerUnit, std::string* error,
+                                                  int maxSide) {
+  Ref<engine::Texture2D> texture = LoadTexture(path, error, maxSide);
   if (!texture) return nullptr;
   const auto w = static_cast<float>(texture->width());
   const auto h = static_cast<float>(texture->height());

@@ -83,7 +83,11 @@ class UserMediaImporter : public engine::MonoBehaviour {
   static constexpr const char* kFolderTextFile = "folder.txt";
   static constexpr const char* kFolderText = "Put songs, media, pictures and videos here, one folder per item.\n";
   static constexpr float kPixelsPerUnit = 100.0f;
-  static constexpr double kMaxAudioSeconds = 15.0 * 60.0;
+  // Entry pictures are decoded down to this side: a photo at full size holds 16 bytes a
+  // pixel in its texture.
+  static constexpr int kMaxPictureSide = 1024;
+  // Songs decoded at once; each holds its whole decoded audio until it is a clip.
+  static constexpr int kMaxAudioLoads = 4;
 
   engine::Ref<engine::GameObject> entryPrefab;
   engine::Ref<engine::Transform> entryParent;
@@ -121,6 +125,8 @@ class UserMediaImporter : public engine::MonoBehaviour {
   std::vector<std::shared_ptr<ImportedMediaItem>> items;
 
   void Start() override;
+  // One music list rebuild for all the songs that finished loading this frame.
+  void LateUpdate() override;
   void Refresh();
   void Import();
   void ComposeMediaFolder();
@@ -129,8 +135,11 @@ class UserMediaImporter : public engine::MonoBehaviour {
   void UnloadItem(const std::shared_ptr<ImportedMediaItem>& item);
   engine::IEnumerator LoadItemRoutine(std::shared_ptr<ImportedMediaItem> item);
   // Null, with `error` set, for a missing or undecodable image.
-  static engine::Ref<engine::Sprite> LoadSprite(const std::string& path, float pixelsPerUnit, std::string* error = nullptr);
-  static engine::Ref<engine::Texture2D> LoadTexture(const std::string& path, std::string* error = nullptr);
+  // A positive maxSide shrinks a larger image by a whole factor until it fits.
+  static engine::Ref<engine::Sprite> LoadSprite(const std::string& path, float pixelsPerUnit, std::string* error = nullptr,
+                                                int maxSide = 0);
+  static engine::Ref<engine::Texture2D> LoadTexture(const std::string& path, std::string* error = nullptr,
+                                                    int maxSide = 0);
   // The saved-key stem of an item's switch: printable ASCII other than '%' stays, every
   // other byte becomes %XX, so no title can reach into another key.
   static std::string SwitchKey(const std::string& keyPrefix, const std::string& title);
@@ -146,6 +155,8 @@ class UserMediaImporter : public engine::MonoBehaviour {
 
   // The switches' listeners hold their records through these.
   std::vector<std::shared_ptr<ImportedItemSwitch>> switches_;
+  bool musicListStale_ = false;
+  int audioLoads_ = 0;
 };
 
 }  // namespace game

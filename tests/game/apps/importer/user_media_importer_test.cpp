@@ -10,12 +10,12 @@
 #include <string>
 #include <thread>
 
-#include "../../desktop/desktop_fixture.h"
-#include "../music/music_player_fixture.h"
+#include "tests/game/apps/importer/importer_rig.h"
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
 #include "engine/io/application.h"
 #include "engine/io/player_prefs.h"
+#include "engine/render/texture.h"
 #include "game/desktop/shell/toggle_switch.h"
 #include "support/test_images.h"
 
@@ -30,48 +30,11 @@ const fs::path kFixtureSong = fs::path(GAME_SOURCE_DIR) / "tests/fixtures/user_m
 
 class ImporterTest : public ::testing::Test {
  protected:
-  ImporterTest() {
-    dir = fs::temp_directory_path() / ("importer_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    ApplicationConfig c;
-    c.persistentDataPath = (dir / "persistent").string();
-    c.dataPath = (dir / "Game_Data").string();
-    c.productName = "Game";
-    Application::Configure(c);
-    media = dir / "UserMedia";
-    Log::SetCapture(true);
-
-    rig.screen->importedLibrary = musictest::PlayerRig::Library("Imported");
-    rig.library->songs.push_back(musictest::Song("Built in", musictest::Clip("built", 3)));
-    rig.Start();
-    // The prefab waits under an inactive holder; its copies come alive under the list.
-    Ref<GameObject> holder = GameObject::Create("Prefabs");
-    holder->SetActive(false);
-    prefab = Child("Entry", *holder);
-    Child(UserMediaImporter::kTitleChild, *prefab)->AddComponent<Text>();
-    Child(UserMediaImporter::kTextChild, *prefab)->AddComponent<Text>();
-    Child(UserMediaImporter::kPictureChild, *prefab)->AddComponent<Image>();
-    for (const std::string& badge : {std::string(UserMediaImporter::kBadgePrefix) + UserMediaImporter::kSongKind,
-                                    std::string(UserMediaImporter::kFallbackBadge)})
-      Child(badge, *prefab)->SetActive(false);
-    Ref<GameObject> sw = Child(ToggleSwitch::kSwitchKey, *prefab);
-    desktoptest::AddAnimator(*sw, {"Idle", ToggleSwitch::kOnState, ToggleSwitch::kOffState});
-    sw->AddComponent<ToggleSwitch>();
-
-    Ref<GameObject> app = GameObject::Create("Importer");
-    app->SetActive(false);
-    importer = app->AddComponent<UserMediaImporter>();
-    importer->entryPrefab = prefab;
-    importer->entryParent = Child("List", *app)->transform();
-    importer->emptyState = Child("Empty", *app);
-    importer->musicPlayer = rig.screen;
-  }
+  ImporterTest() { Log::SetCapture(true); }
   ~ImporterTest() override {
     if (HasFailure())
       for (const auto& r : Log::records()) std::fprintf(stderr, "log: %s\n", r.text.c_str());
     Log::SetCapture(false);
-    Application::Reset();
-    fs::remove_all(dir);
   }
 
   void Write(const fs::path& relative, const std::string& text) {
@@ -129,10 +92,10 @@ class ImporterTest : public ::testing::Test {
     return n;
   }
 
-  musictest::PlayerRig rig;
-  fs::path dir, media;
-  Ref<GameObject> prefab;
-  Ref<UserMediaImporter> importer;
+  importertest::ImporterRig setup{"importer_test"};
+  const fs::path& media = setup.media;
+  musictest::PlayerRig& rig = setup.player;
+  Ref<UserMediaImporter>& importer = setup.importer;
 };
 
 TEST_F(ImporterTest, SongImportsOnceWithItsLengthAndStrayFolderIsSkipped) {
@@ -212,6 +175,58 @@ TEST_F(ImporterTest, DescriptorsReachingOutOfTheFolderAreRejected) {
   EXPECT_TRUE(Imported().empty());
   EXPECT_EQ(Entries(), 0);
   EXPECT_TRUE(importer->emptyState->activeSelf());
+}
+
+// A UTF-16 descriptor naming a JPEG cover too large for an entry: the text is read through
+// its mark and the picture is shrunk by a whole factor to fit.
+TEST_F(ImporterTest, Utf16DescriptorAndALargeJpegCoverShrunkToFit) {
+  std::string utf16 = "\xFF\xFE";
+  for (unsigned char c : std::string("Title:Wide\nText:Caf")) utf16 += {static_cast<char>(c), '\0'};
+  utf16 += std::string("\xE9\0", 2);
+  for (unsigned char c : std::string("\nImage:c.jpg\nKind:Songs\nFile:a.mp3\n")) utf16 += {static_cast<char>(c), '\0'};
+  Write("Songs/Wide/info.txt", utf16);
+  const auto jpeg = testing_support::EncodeJpeg(UserMediaImporter::kMaxPictureSide * 2 + 52, 30, 0, 200, 0);
+  Write("Songs/Wide/c.jpg", std::string(jpeg.begin(), jpeg.end()));
+  fs::copy_file(kFixtureSong, media / "Songs/Wide/a.mp3");
+  StartAndSettle();
+
+  ASSERT_EQ(Imported().size(), 1u);
+  const SongRecord& song = *Imported()[0];
+  EXPECT_EQ(song.artist, "Caf\xC3\xA9");
+  ASSERT_TRUE(song.cover);
+  EXPECT_EQ(song.cover->texture()->width(), 700);  // 2100 / 3
+  EXPECT_EQ(song.cover->texture()->height(), 10);
+  auto* texture = dynamic_cast<Texture2D*>(song.cover->texture().get());
+  ASSERT_TRUE(texture);
+  EXPECT_NEAR(texture->GetPixel(350, 5).g, 200.0f / 255.0f, 0.05f);
+}
+
+// Taking out the only song leaves an empty library, which the player lists without a song
+// to cue instead of failing.
+TEST_F(ImporterTest, SwitchingOffTheOnlySongLeavesAnEmptyPlayer) {
+  rig.library->songs.clear();
+  rig.screen->ShowLibrary();
+  WriteSong("Only");
+  StartAndSettle();
+  ASSERT_EQ(rig.library->songs.size(), 1u);
+  rig.screen->Play();
+  EntrySwitch(0)->Toggle();
+  EXPECT_TRUE(rig.library->songs.empty());
+  EXPECT_FALSE(rig.source->isPlaying());
+  EXPECT_FALSE(rig.source->clip());
+  EXPECT_EQ(rig.screen->clipLength, 0);
+}
+
+// More songs than load at once: every one arrives, and the list holds each once.
+TEST_F(ImporterTest, MoreSongsThanLoadAtOnceAllArriveAndAreListedOnce) {
+  for (int i = 0; i < 2 * UserMediaImporter::kMaxAudioLoads + 1; ++i) WriteSong("Song " + std::to_string(i));
+  StartAndSettle();
+  ASSERT_EQ(Imported().size(), static_cast<size_t>(2 * UserMediaImporter::kMaxAudioLoads + 1));
+  Frames(2);
+  int live = 0;
+  for (int i = 0; i < rig.screen->songListContent->childCount(); ++i)
+    if (!rig.screen->songListContent->GetChild(i)->gameObject()->destroyPending()) ++live;
+  EXPECT_EQ(live, static_cast<int>(rig.library->songs.size()));
 }
 
 }  // namespace
