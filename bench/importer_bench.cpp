@@ -20,7 +20,7 @@ using namespace engine;
 using namespace game;
 namespace fs = std::filesystem;
 
-const fs::path kSong = fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/user_media/UserMedia/Songs/My Song/a.mp3";
+const fs::path kSong = fs::path(GAME_SOURCE_DIR) / "tests/fixtures/user_media/UserMedia/Songs/My Song/a.mp3";
 
 fs::path Item(const fs::path& media, const std::string& kind, const std::string& title, const std::string& descriptor) {
   const fs::path folder = media / kind / title;

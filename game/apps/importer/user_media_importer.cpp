@@ -90,8 +90,9 @@ ENGINE_REGISTER(UserMediaImporter)
 void UserMediaImporter::Start() { Import(); }
 
 void UserMediaImporter::LateUpdate() {
-  if (!musicListStale_) return;
-  musicListStale_ = false;
+  if (musicListStaleFrames_ < 0) return;
+  if (songLoads_ > 0 && ++musicListStaleFrames_ < kMaxStaleFrames) return;
+  musicListStaleFrames_ = -1;
   if (musicPlayer) musicPlayer->ShowLibrary();
 }
 
@@ -295,13 +296,15 @@ engine::IEnumerator UserMediaImporter::LoadItemRoutine(std::shared_ptr<ImportedM
       song->artist = item->text;
       song->cover = item->picture;
       song->imported = true;
+      // Counts hold however the routine ends, stopped ones included.
+      struct Count {
+        int& n;
+        explicit Count(int& counter) : n(counter) { ++n; }
+        ~Count() { --n; }
+      } loading(songLoads_);
       co_yield engine::WaitUntil([this] { return audioLoads_ < kMaxAudioLoads; });
-      // Frees the slot however the routine ends, stopped ones included.
-      struct Slot {
-        int& loads;
-        explicit Slot(int& n) : loads(n) { ++loads; }
-        ~Slot() { --loads; }
-      } slot(audioLoads_);
+      if (!item->wanted) co_return;  // switched off while it waited
+      Count slot(audioLoads_);
       // Decoded off the frame loop; the request is kept here while the routine waits.
       std::shared_ptr<engine::UnityWebRequest> request =
           engine::UnityWebRequestMultimedia::GetAudioClip(path, engine::AudioType::MPEG);
@@ -318,7 +321,7 @@ engine::IEnumerator UserMediaImporter::LoadItemRoutine(std::shared_ptr<ImportedM
       if (musicPlayer->importedLibrary) musicPlayer->importedLibrary->songs.push_back(song);
       if (musicPlayer->library) musicPlayer->library->songs.push_back(song);
       item->song = song;
-      if (rebuildApps) musicListStale_ = true;
+      if (rebuildApps && musicListStaleFrames_ < 0) musicListStaleFrames_ = 0;
       co_return;
     }
     case ImportedMediaKind::MediaEntry: {

@@ -88,6 +88,7 @@ class UserMediaImporter : public engine::MonoBehaviour {
   static constexpr int kMaxPictureSide = 1024;
   // Songs decoded at once; each holds its whole decoded audio until it is a clip.
   static constexpr int kMaxAudioLoads = 4;
+  static constexpr int kMaxStaleFrames = 30;
 
   engine::Ref<engine::GameObject> entryPrefab;
   engine::Ref<engine::Transform> entryParent;
@@ -125,7 +126,8 @@ class UserMediaImporter : public engine::MonoBehaviour {
   std::vector<std::shared_ptr<ImportedMediaItem>> items;
 
   void Start() override;
-  // One music list rebuild for all the songs that finished loading this frame.
+  // One music list rebuild for the songs that finished loading, once no other song is
+  // loading, or every kMaxStaleFrames frames while many are.
   void LateUpdate() override;
   void Refresh();
   void Import();
@@ -155,8 +157,9 @@ class UserMediaImporter : public engine::MonoBehaviour {
 
   // The switches' listeners hold their records through these.
   std::vector<std::shared_ptr<ImportedItemSwitch>> switches_;
-  bool musicListStale_ = false;
+  int musicListStaleFrames_ = -1;  // -1: the list is current
   int audioLoads_ = 0;
+  int songLoads_ = 0;  // started, not ended, waiting or not
 };
 
 }  // namespace game
