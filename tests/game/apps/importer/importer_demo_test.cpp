@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -68,6 +69,16 @@ TEST_F(ImporterDemo, ImportsTheSampleFolderAndSwitchesTheSongOffAndOn) {
   EXPECT_EQ(importer->pictureCount, 1);
   EXPECT_TRUE(HasImportedSong(*music));
   EXPECT_TRUE(music->imported);
+  Ref<MediaListScreen> media = FindObjectOfType<MediaListScreen>(true);
+  Ref<PictureViewer> pictures = FindObjectOfType<PictureViewer>(true);
+  ASSERT_TRUE(media && media->shelf && pictures && pictures->book);
+  auto imported = [](const auto& records, const std::string& title) {
+    return std::count_if(records.begin(), records.end(), [&](const auto& r) { return r->imported && r->title == title; });
+  };
+  EXPECT_EQ(imported(media->shelf->records, "Welcome Note"), 1);
+  EXPECT_EQ(imported(pictures->book->pictures, "Sunset"), 1);
+  EXPECT_TRUE(media->imported);
+  EXPECT_TRUE(pictures->imported);
   RunTo(4.5f);
   EXPECT_FALSE(HasImportedSong(*music));
   RunTo(5.8f);
