@@ -39,6 +39,28 @@ Utf8Step DecodeUtf8(std::string_view s, size_t i) {
 
 namespace {
 
+bool IsUtf32Mark(std::span<const uint8_t> b, bool& bigEndian) {
+  if (b.size() < 4) return false;
+  bigEndian = b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF;
+  return bigEndian || (b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0);
+}
+
+char32_t Utf32Unit(std::span<const uint8_t> b, size_t i, bool bigEndian) {
+  return bigEndian ? (char32_t(b[i]) << 24) | (char32_t(b[i + 1]) << 16) | (char32_t(b[i + 2]) << 8) | b[i + 3]
+                   : (char32_t(b[i + 3]) << 24) | (char32_t(b[i + 2]) << 16) | (char32_t(b[i + 1]) << 8) | b[i];
+}
+
+bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// Offsets count from the start of `b`, mark included.
+std::optional<size_t> FirstBadUtf32(std::span<const uint8_t> b, bool bigEndian) {
+  size_t i = 4;
+  for (; i + 3 < b.size(); i += 4)
+    if (!IsScalarValue(Utf32Unit(b, i, bigEndian))) return i;
+  if (i < b.size()) return i;
+  return std::nullopt;
+}
+
 std::optional<size_t> FirstBadUtf16(std::span<const uint8_t> b) {
   const bool little = b[0] == 0xFF;
   auto unit = [&](size_t i) -> unsigned {
@@ -75,10 +97,16 @@ std::optional<size_t> FirstBadUtf8(std::span<const uint8_t> b) {
 }  // namespace
 
 std::string EncodingDamage::Describe() const {
-  return std::string(utf16 ? "invalid UTF-16" : "invalid UTF-8") + " at byte " + std::to_string(offset);
+  return std::string(utf32 ? "invalid UTF-32" : utf16 ? "invalid UTF-16" : "invalid UTF-8") + " at byte " +
+         std::to_string(offset);
 }
 
 std::optional<EncodingDamage> FirstEncodingDamage(std::span<const uint8_t> b) {
+  if (bool bigEndian = false; IsUtf32Mark(b, bigEndian)) {
+    const std::optional<size_t> at = FirstBadUtf32(b, bigEndian);
+    if (!at) return std::nullopt;
+    return EncodingDamage{*at, false, true};
+  }
   const bool utf16 = b.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
   const std::optional<size_t> at = utf16 ? FirstBadUtf16(b) : FirstBadUtf8(b);
   if (!at) return std::nullopt;
@@ -160,10 +188,26 @@ std::string DecodeUtf16(std::span<const uint8_t> b, bool bigEndian) {
   return out;
 }
 
+std::string DecodeUtf32(std::span<const uint8_t> b, bool bigEndian) {
+  std::string out;
+  out.reserve(b.size());
+  size_t i = 0;
+  for (; i + 3 < b.size(); i += 4) {
+    const char32_t c = Utf32Unit(b, i, bigEndian);
+    AppendUtf8(out, IsScalarValue(c) ? c : 0xFFFD);
+  }
+  if (i < b.size()) AppendUtf8(out, 0xFFFD);  // partial trailing unit
+  return out;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::span<const uint8_t> b) {
-  if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+  bool bigEndian = false;
+  if (IsUtf32Mark(b, bigEndian)) {
+    encoding_ = bigEndian ? TextEncoding::UTF32BE : TextEncoding::UTF32LE;
+    text_ = DecodeUtf32(b.subspan(4), bigEndian);
+  } else if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
     auto rest = b.subspan(3);
     text_ = DecodeUtf8Lossy({reinterpret_cast<const char*>(rest.data()), rest.size()});
   } else if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) {

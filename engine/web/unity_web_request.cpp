@@ -81,7 +81,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void Run(UnityWebRequest::Transfer* t, std::string url, DownloadHandler* handler,
-         bool (*prepare)(DownloadHandler*, std::vector<uint8_t>&&, std::string&)) {
+         bool (*prepare)(DownloadHandler*, std::vector<uint8_t>&&, std::string&), bool local) {
+  if (local) {
+    t->prepared = prepare(handler, {}, t->prepareError);
+    t->finished.store(true, std::memory_order_release);
+    return;
+  }
   CURL* curl = curl_easy_init();
   if (!curl) {
     t->code = CURLE_FAILED_INIT;
@@ -148,7 +153,7 @@ UnityWebRequestAsyncOperation UnityWebRequest::SendWebRequest() {
       return h->Prepare(error);
     };
     try {
-      transfer_->thread = std::thread(Run, transfer_.get(), url_, handler_.get(), +prepare);
+      transfer_->thread = std::thread(Run, transfer_.get(), url_, handler_.get(), +prepare, handler_->ReadsLocalFile());
     } catch (const std::system_error& e) {
       transfer_->code = CURLE_FAILED_INIT;
       std::snprintf(transfer_->curlError, CURL_ERROR_SIZE, "%s", e.what());

@@ -38,6 +38,8 @@ class DownloadHandler {
   // False with `error` set when the body is of no use.
   virtual bool Prepare(std::string& /*error*/) { return true; }
   virtual void Finish() {}
+  // A handler that reads a local file itself: no transfer runs, Prepare does the work.
+  virtual bool ReadsLocalFile() const { return false; }
   std::vector<uint8_t> data_;
 };
 

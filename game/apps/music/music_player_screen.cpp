@@ -278,6 +278,13 @@ void MusicPlayerScreen::ShowLibrary() {
   currentPlaylist = library;
   currentIndex = 0;
   BuildLists();
+  // With no song left (the last imported one taken out) there is nothing to cue.
+  if (library->songs.empty()) {
+    if (audioSource) audioSource->set_clip(nullptr);
+    clipLength = 0;
+    Stop();
+    return;
+  }
   Play();
   Stop();
 }

@@ -36,13 +36,13 @@ ENGINE_REGISTER(ToggleSwitch)
 
 void ToggleSwitch::Start() {
   if (!userAccount) userAccount = FindObjectOfType<UserAccountSetup>();
-  if (userAccount) key = userAccount->keyPrefix + key;
+  if (userAccount && !keyIsFinal) key = userAccount->keyPrefix + key;
   if (!animator) animator = GetComponent<Animator>();
   if (!button) button = GetComponent<Button>();
   if (button) button->onClick().AddListener(std::function<void()>([this] { Toggle(); }));
   started_ = true;
   LoadOrSave();
-  if (invokeAtStart) FireStateEvent();
+  if (invokeAtStart && !keyIsFinal) FireStateEvent();
 }
 
 // Before Start the key is still unprefixed: loading then would store a stray key, and

@@ -36,6 +36,9 @@ class ToggleSwitch : public engine::MonoBehaviour {
   std::string key = kSwitchKey;
   bool isOn = true;
   bool invokeAtStart = true;
+  // Set by an owner that already put the profile prefix in `key` and fired the state
+  // event: start-up then neither prefixes again nor fires a second time.
+  bool keyIsFinal = false;
   engine::Ref<UserAccountSetup> userAccount;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Button> button;

@@ -60,6 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"Utf16OddByte", "\xFF\xFEh\0i"s, {"h" + kBad}, TextEncoding::UTF16LE},
         LinesCase{"Utf16LoneSurrogates", "\xFF\xFE\x3C\xD8x\0\x83\xDF"s, {kBad + "x" + kBad},
                   TextEncoding::UTF16LE},
+        LinesCase{"Utf32LE", "\xFF\xFE\0\0h\0\0\0\xE9\0\0\0\n\0\0\0\x83\xF3\x01\0"s, {"h" + kE, kPumpkin},
+                  TextEncoding::UTF32LE},
+        LinesCase{"Utf32BE", "\0\0\xFE\xFF\0\0\0h\0\0\0\r\0\x01\xF3\x83"s, {"h", kPumpkin},
+                  TextEncoding::UTF32BE},
+        // A surrogate, a value past U+10FFFF and a partial last unit are each one U+FFFD.
+        LinesCase{"Utf32Damage", "\xFF\xFE\0\0\x00\xD8\0\0x\0\0\0\0\0\x11\0y\0"s, {kBad + "x" + kBad + kBad},
+                  TextEncoding::UTF32LE},
+        // Too short for a UTF-32 mark: UTF-16 with one NUL.
+        LinesCase{"Utf16NotUtf32", "\xFF\xFE\0"s, {kBad}, TextEncoding::UTF16LE},
         LinesCase{"InvalidUtf8", "a\xFF" "b\xC3", {"a" + kBad + "b" + kBad}},
         LinesCase{"TruncatedSequenceIsOneReplacement", "\xE6\x97z", {kBad + "z"}},
         LinesCase{"OverlongAndSurrogateBytes", "\xC0\xAF|\xED\xA0\x80",
@@ -93,6 +102,24 @@ TEST(TextReaderTest, FromFileAndFromText) {
   TextReader t = TextReader::FromText("\xEF\xBB\xBFz\r\n");
   EXPECT_EQ(t.ReadLine(), "\xEF\xBB\xBFz");
   EXPECT_TRUE(t.EndOfStream());
+}
+
+TEST(TextReaderTest, FirstEncodingDamageTellsTheMarkedEncoding) {
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> damage;
+  } cases[] = {
+      {"\xFF\xFE\0\0a\0\0\0"s, std::nullopt},
+      {"\xFF\xFE\0\0a\0\0\0\0\0\x11\0"s, "invalid UTF-32 at byte 8"},
+      {"\0\0\xFE\xFF\0\0\xDC\0"s, "invalid UTF-32 at byte 4"},
+      {"\0\0\xFE\xFF\0\0\0a\0"s, "invalid UTF-32 at byte 8"},
+      {"\xFF\xFE" "a\0\0\xDC"s, "invalid UTF-16 at byte 4"},
+      {"ok\xC3"s, "invalid UTF-8 at byte 2"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<EncodingDamage> d = FirstEncodingDamage(Bytes(c.bytes));
+    EXPECT_EQ(d ? std::optional<std::string>(d->Describe()) : std::nullopt, c.damage);
+  }
 }
 
 }  // namespace
