@@ -80,11 +80,13 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
   enum class Result { InProgress = 0, Success = 1, ConnectionError = 2, ProtocolError = 3, DataProcessingError = 4 };
 
   static constexpr size_t kMaxBodyBytes = 16u * 1024 * 1024;
+  // The cap of a text fetched with Get: a short answer, never a file.
+  static constexpr size_t kMaxTextBodyBytes = 64u * 1024;
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr long kTotalTimeoutMs = 30000;
   static constexpr long kMaxRedirects = 10;
 
-  // A GET request with a buffer download handler.
+  // A GET request with a buffer download handler, capped at kMaxTextBodyBytes.
   static std::shared_ptr<UnityWebRequest> Get(const std::string& url);
   UnityWebRequest(std::string url, std::unique_ptr<DownloadHandler> handler);
   // Aborts a transfer still running and waits for its thread.
@@ -98,6 +100,12 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
   void Abort();
 
   const std::string& url() const { return url_; }
+  // Bodies larger than this fail; set before sending.
+  size_t maxBodyBytes() const { return maxBodyBytes_; }
+  void set_maxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+  // Seconds the whole transfer may take, 0 for kTotalTimeoutMs; set before sending.
+  int timeout() const { return timeout_; }
+  void set_timeout(int seconds) { timeout_ = seconds < 0 ? 0 : seconds; }
   bool isDone() const { return result_ != Result::InProgress; }
   Result result() const { return result_; }
   // Empty on success.
@@ -113,10 +121,14 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
 
  private:
   void Settle();
+  // Ends the request at once as a connection error, without a transfer.
+  void FailAtOnce(const std::string& error);
 
   std::string url_;
   std::unique_ptr<DownloadHandler> handler_;
   std::shared_ptr<Transfer> transfer_;
+  size_t maxBodyBytes_ = kMaxBodyBytes;
+  int timeout_ = 0;
   bool sent_ = false;
   Result result_ = Result::InProgress;
   std::string error_;
