@@ -6,11 +6,13 @@
 #include <cctype>
 #include <string_view>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/texture.h"
 
@@ -20,6 +22,7 @@ struct UnityWebRequest::Transfer {
   std::thread thread;
   std::atomic<bool> finished{false};
   std::atomic<bool> abort{false};
+  std::chrono::steady_clock::time_point sentAt = std::chrono::steady_clock::now();
   size_t maxBody = UnityWebRequest::kMaxBodyBytes;
   long timeoutMs = UnityWebRequest::kTotalTimeoutMs;
   // Written by the request's thread only, read once `finished` holds.
@@ -39,6 +42,8 @@ namespace {
 class WebService : public EngineService {
  public:
   void OnInput() override {
+    for (const std::weak_ptr<UnityWebRequest>& w : pending_)
+      if (std::shared_ptr<UnityWebRequest> r = w.lock()) r->PaceToRealTime();
     std::erase_if(pending_, [](const std::weak_ptr<UnityWebRequest>& w) {
       std::shared_ptr<UnityWebRequest> r = w.lock();
       return !r || r->Poll();
@@ -170,6 +175,7 @@ UnityWebRequestAsyncOperation UnityWebRequest::SendWebRequest() {
     }
     InitCurlOnce();
     transfer_ = std::make_shared<Transfer>();
+    sentAtGameTime_ = Time::unscaledTimeAsDouble();
     transfer_->maxBody = maxBodyBytes_;
     if (timeout_ > 0) transfer_->timeoutMs = static_cast<long>(timeout_) * 1000;
     auto prepare = [](DownloadHandler* h, std::vector<uint8_t>&& body, std::string& error) {
@@ -195,6 +201,14 @@ void UnityWebRequest::FailAtOnce(const std::string& error) {
 
 void UnityWebRequest::Abort() {
   if (transfer_) transfer_->abort.store(true);
+}
+
+void UnityWebRequest::PaceToRealTime() const {
+  if (!transfer_) return;
+  const std::chrono::duration<double> gameElapsed(Time::unscaledTimeAsDouble() - sentAtGameTime_);
+  const auto until = transfer_->sentAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameElapsed);
+  while (!transfer_->finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool UnityWebRequest::Poll() {

@@ -7,6 +7,11 @@
 //   co_yield request->SendWebRequest();
 //   if (request->result() == UnityWebRequest::Result::Success) ... DownloadHandlerTexture::GetContent(*request)
 //
+// A transfer takes real time while a headless run's frames may race ahead of it: at a
+// frame's start the frame loop waits while a request in flight has seen more game time
+// (unscaled) than real time, so its outcome lands about when a real-time run would see
+// it. A frame loop that keeps pace with real time never waits.
+//
 // Only http and https are fetched, TLS peers and host names are verified, connecting and
 // the whole transfer have time limits and the body is capped; a body over the cap or one
 // the download handler cannot use is a failed request (DataProcessingError).
@@ -116,6 +121,9 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
 
   // For the frame loop: takes the outcome of a finished transfer; false while it runs.
   bool Poll();
+  // For the frame loop: waits, while the transfer runs, until real time since sending
+  // has caught up with unscaled game time since sending.
+  void PaceToRealTime() const;
   // The state the request's thread writes; internal.
   struct Transfer;
 
@@ -127,6 +135,7 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
   std::string url_;
   std::unique_ptr<DownloadHandler> handler_;
   std::shared_ptr<Transfer> transfer_;
+  double sentAtGameTime_ = 0.0;
   size_t maxBodyBytes_ = kMaxBodyBytes;
   int timeout_ = 0;
   bool sent_ = false;
