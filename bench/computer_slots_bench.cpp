@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/data/resources.h"
 #include "engine/data/scene_manager.h"
+#include "engine/io/application.h"
 #include "engine/io/player_prefs.h"
 #include "game/desktop/shell/secret_hash.h"
 
@@ -39,6 +40,12 @@ const std::string& DataRoot() {
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     folder.path = dir;
+    // The computers' chat logs and saved files land there too, not in the working folder.
+    fs::create_directories(dir / "persistent");
+    ApplicationConfig config;
+    config.persistentDataPath = (dir / "persistent").string();
+    config.dataPath = (dir / "persistent" / (config.productName + "_Data")).string();
+    Application::Configure(config);
     for (const char* sub : {"assets", "prefabs", "project"}) fs::create_directory_symlink(real / sub, dir / sub);
     for (int n : {1, 4, 8}) {
       std::string objects = R"({"prefab": "Player", "id": 1, "name": "Player", "position": [0, 1.1, -1.4]})";
