@@ -234,6 +234,7 @@ void RenderService::DrawRenderers(Camera& camera) {
   std::erase_if(visible, [](const Item& it) { return !it.renderer || !it.renderer->isVisibleCandidate(); });
   for (auto& item : visible) {
     Renderer& r = *item.renderer;
+    r.NoteSeen();
     Ref<Material> m = r.sharedMaterial();
     item.queue = m ? m->renderQueue() : 2000;
     item.layer = SortingLayer::GetLayerValueFromID(r.sortingLayerID());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/data/declare.h"
 #include "engine/render/material.h"
@@ -53,6 +54,13 @@ Renderer::~Renderer() {
   if (!registered_) return;
   if (RenderService* s = RenderService::CurrentOrNull()) s->RemoveRenderer(*this);
 }
+
+bool Renderer::isVisible() const {
+  if (visibleOverride_ >= 0) return visibleOverride_ == 1;
+  return seenFrame_ >= Time::frameCount() - 1;
+}
+
+void Renderer::NoteSeen() { seenFrame_ = Time::frameCount(); }
 
 bool Renderer::isVisibleCandidate() const {
   GameObject* go = gameObjectPtr();

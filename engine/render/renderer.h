@@ -35,6 +35,12 @@ class Renderer : public Component {
   void set_enabled(bool v) { enabled_ = v; }
   // Enabled, on an active object.
   bool isVisibleCandidate() const;
+  // Drawn by some camera in this frame or the one before; a test may fix the answer.
+  bool isVisible() const;
+  void SetVisibleForTests(bool visible) { visibleOverride_ = visible ? 1 : 0; }
+  void ClearVisibleForTests() { visibleOverride_ = -1; }
+  // For the render service: a camera drew it this frame.
+  void NoteSeen();
 
   // World-space box of what the renderer draws; a zero box at the object without
   // geometry.
@@ -100,6 +106,8 @@ class Renderer : public Component {
   ReflectionProbeUsage reflectionProbeUsage_ = ReflectionProbeUsage::BlendProbes;
   LightProbeUsage lightProbeUsage_ = LightProbeUsage::BlendProbes;
   bool registered_ = false;
+  int seenFrame_ = -2;
+  int visibleOverride_ = -1;
   mutable LogName logName_;
 };
 

@@ -3,12 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/texture.h"
 
@@ -18,6 +22,9 @@ struct UnityWebRequest::Transfer {
   std::thread thread;
   std::atomic<bool> finished{false};
   std::atomic<bool> abort{false};
+  std::chrono::steady_clock::time_point sentAt = std::chrono::steady_clock::now();
+  size_t maxBody = UnityWebRequest::kMaxBodyBytes;
+  long timeoutMs = UnityWebRequest::kTotalTimeoutMs;
   // Written by the request's thread only, read once `finished` holds.
   CURLcode code = CURLE_OK;
   long status = 0;
@@ -35,6 +42,8 @@ namespace {
 class WebService : public EngineService {
  public:
   void OnInput() override {
+    for (const std::weak_ptr<UnityWebRequest>& w : pending_)
+      if (std::shared_ptr<UnityWebRequest> r = w.lock()) r->PaceToRealTime();
     std::erase_if(pending_, [](const std::weak_ptr<UnityWebRequest>& w) {
       std::shared_ptr<UnityWebRequest> r = w.lock();
       return !r || r->Poll();
@@ -57,7 +66,7 @@ void InitCurlOnce() {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<UnityWebRequest::Transfer*>(user);
   const size_t n = size * count;
-  if (n > UnityWebRequest::kMaxBodyBytes - t->body.size()) {
+  if (n > t->maxBody - t->body.size()) {
     t->overflow = true;
     return 0;  // stops the transfer
   }
@@ -99,8 +108,8 @@ void Run(UnityWebRequest::Transfer* t, std::string url, DownloadHandler* handler
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, UnityWebRequest::kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, UnityWebRequest::kTotalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(UnityWebRequest::kMaxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, t->timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBody));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t->curlError);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -118,6 +127,23 @@ void Run(UnityWebRequest::Transfer* t, std::string url, DownloadHandler* handler
   t->finished.store(true, std::memory_order_release);
 }
 
+// Libcurl would refuse other schemes too, but only once a transfer has begun.
+bool IsWebAddress(const std::string& url) {
+  auto startsWith = [&url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+std::string SizeText(size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 bool UnityWebRequestAsyncOperation::isDone() const { return request_->isDone(); }
@@ -128,7 +154,9 @@ UnityWebRequestAsyncOperation::operator WaitUntil() const {
 }
 
 std::shared_ptr<UnityWebRequest> UnityWebRequest::Get(const std::string& url) {
-  return std::make_shared<UnityWebRequest>(url, std::make_unique<DownloadHandlerBuffer>());
+  auto request = std::make_shared<UnityWebRequest>(url, std::make_unique<DownloadHandlerBuffer>());
+  request->set_maxBodyBytes(kMaxTextBodyBytes);
+  return request;
 }
 
 UnityWebRequest::UnityWebRequest(std::string url, std::unique_ptr<DownloadHandler> handler)
@@ -146,8 +174,15 @@ UnityWebRequestAsyncOperation UnityWebRequest::SendWebRequest() {
     World* world = World::CurrentOrNull();
     if (!world) throw InvalidOperationException("A web request needs a running world.");
     sent_ = true;
+    if (!IsWebAddress(url_)) {
+      FailAtOnce("Only http and https addresses are fetched");
+      return UnityWebRequestAsyncOperation(this);
+    }
     InitCurlOnce();
     transfer_ = std::make_shared<Transfer>();
+    sentAtGameTime_ = Time::unscaledTimeAsDouble();
+    transfer_->maxBody = maxBodyBytes_;
+    if (timeout_ > 0) transfer_->timeoutMs = static_cast<long>(timeout_) * 1000;
     auto prepare = [](DownloadHandler* h, std::vector<uint8_t>&& body, std::string& error) {
       h->data_ = std::move(body);
       return h->Prepare(error);
@@ -164,8 +199,21 @@ UnityWebRequestAsyncOperation UnityWebRequest::SendWebRequest() {
   return UnityWebRequestAsyncOperation(this);
 }
 
+void UnityWebRequest::FailAtOnce(const std::string& error) {
+  result_ = Result::ConnectionError;
+  error_ = error;
+}
+
 void UnityWebRequest::Abort() {
   if (transfer_) transfer_->abort.store(true);
+}
+
+void UnityWebRequest::PaceToRealTime() const {
+  if (!transfer_) return;
+  const std::chrono::duration<double> gameElapsed(Time::unscaledTimeAsDouble() - sentAtGameTime_);
+  const auto until = transfer_->sentAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(gameElapsed);
+  while (!transfer_->finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool UnityWebRequest::Poll() {
@@ -185,7 +233,7 @@ void UnityWebRequest::Settle() {
     error_ = "Request aborted";
   } else if (t.overflow || t.code == CURLE_FILESIZE_EXCEEDED) {
     result_ = Result::DataProcessingError;
-    error_ = "The response body is larger than " + std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MiB";
+    error_ = "The response body is larger than " + SizeText(t.maxBody);
   } else if (t.code != CURLE_OK) {
     result_ = Result::ConnectionError;
     error_ = t.curlError[0] != '\0' ? t.curlError : curl_easy_strerror(t.code);

@@ -7,6 +7,11 @@
 //   co_yield request->SendWebRequest();
 //   if (request->result() == UnityWebRequest::Result::Success) ... DownloadHandlerTexture::GetContent(*request)
 //
+// A transfer takes real time while a headless run's frames may race ahead of it: at a
+// frame's start the frame loop waits while a request in flight has seen more game time
+// (unscaled) than real time, so its outcome lands about when a real-time run would see
+// it. A frame loop that keeps pace with real time never waits.
+//
 // Only http and https are fetched, TLS peers and host names are verified, connecting and
 // the whole transfer have time limits and the body is capped; a body over the cap or one
 // the download handler cannot use is a failed request (DataProcessingError).
@@ -82,11 +87,13 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
   enum class Result { InProgress = 0, Success = 1, ConnectionError = 2, ProtocolError = 3, DataProcessingError = 4 };
 
   static constexpr size_t kMaxBodyBytes = 16u * 1024 * 1024;
+  // The cap of a text fetched with Get: a short answer, never a file.
+  static constexpr size_t kMaxTextBodyBytes = 64u * 1024;
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr long kTotalTimeoutMs = 30000;
   static constexpr long kMaxRedirects = 10;
 
-  // A GET request with a buffer download handler.
+  // A GET request with a buffer download handler, capped at kMaxTextBodyBytes.
   static std::shared_ptr<UnityWebRequest> Get(const std::string& url);
   UnityWebRequest(std::string url, std::unique_ptr<DownloadHandler> handler);
   // Aborts a transfer still running and waits for its thread.
@@ -100,6 +107,12 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
   void Abort();
 
   const std::string& url() const { return url_; }
+  // Bodies larger than this fail; set before sending.
+  size_t maxBodyBytes() const { return maxBodyBytes_; }
+  void set_maxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+  // Seconds the whole transfer may take, 0 for kTotalTimeoutMs; set before sending.
+  int timeout() const { return timeout_; }
+  void set_timeout(int seconds) { timeout_ = seconds < 0 ? 0 : seconds; }
   bool isDone() const { return result_ != Result::InProgress; }
   Result result() const { return result_; }
   // Empty on success.
@@ -110,15 +123,23 @@ class UnityWebRequest : public std::enable_shared_from_this<UnityWebRequest> {
 
   // For the frame loop: takes the outcome of a finished transfer; false while it runs.
   bool Poll();
+  // For the frame loop: waits, while the transfer runs, until real time since sending
+  // has caught up with unscaled game time since sending.
+  void PaceToRealTime() const;
   // The state the request's thread writes; internal.
   struct Transfer;
 
  private:
   void Settle();
+  // Ends the request at once as a connection error, without a transfer.
+  void FailAtOnce(const std::string& error);
 
   std::string url_;
   std::unique_ptr<DownloadHandler> handler_;
   std::shared_ptr<Transfer> transfer_;
+  double sentAtGameTime_ = 0.0;
+  size_t maxBodyBytes_ = kMaxBodyBytes;
+  int timeout_ = 0;
   bool sent_ = false;
   Result result_ = Result::InProgress;
   std::string error_;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -54,6 +55,17 @@ class LoopbackHttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     routes_[path] = std::move(reply);
   }
+  // Answers `path` only after `ms` milliseconds (a slow server).
+  void Delay(const std::string& path, int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    delays_[path] = ms;
+  }
+  // Answers `path` with a 302 to `location`.
+  void Redirect(const std::string& path, const std::string& location) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = HttpReply{302, "Found", {}, 0, 0};
+    locations_[path] = location;
+  }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int requests() const { return requests_; }
 
@@ -97,15 +109,22 @@ class LoopbackHttpServer {
     const size_t b = head.find(' ', a + 1);
     const std::string path = head.substr(a + 1, b - a - 1);
     HttpReply reply;
+    int delayMs = 0;
+    std::string location;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       auto it = routes_.find(path);
       if (it == routes_.end()) reply = HttpReply{404, "Not Found", {}, 0, 0};
       else reply = it->second;
+      if (auto d = delays_.find(path); d != delays_.end()) delayMs = d->second;
+      if (auto l = locations_.find(path); l != locations_.end()) location = l->second;
     }
+    for (int waited = 0; waited < delayMs && !stop_; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
     if (reply.streamBytes == 0)
       out += "Content-Length: " + std::to_string(reply.claimedLength ? reply.claimedLength : reply.body.size()) + "\r\n";
+    if (!location.empty()) out += "Location: " + location + "\r\n";
     out += "Connection: close\r\n\r\n";
     if (!Send(c, out.data(), out.size())) return;
     if (reply.streamBytes == 0) {
@@ -134,6 +153,8 @@ class LoopbackHttpServer {
   std::atomic<int> requests_{0};
   std::mutex mutex_;
   std::map<std::string, HttpReply> routes_;
+  std::map<std::string, int> delays_;
+  std::map<std::string, std::string> locations_;
   std::thread thread_;
 };
 

@@ -52,9 +52,20 @@ class WillRenderProbe : public MonoBehaviour, public WillRenderCallback {
 };
 ENGINE_REGISTER(WillRenderProbe)
 
+// Reads its renderer's visibility where game code does, in late update.
+class VisibilityProbe : public MonoBehaviour {
+  ENGINE_OBJECT(VisibilityProbe, MonoBehaviour)
+
+ public:
+  std::vector<bool> seen;
+  void LateUpdate() override { seen.push_back(GetComponent<MeshRenderer>()->isVisible()); }
+};
+ENGINE_REGISTER(VisibilityProbe)
+
 }  // namespace renderer_test
 
 using renderer_test::Trace;
+using renderer_test::VisibilityProbe;
 using renderer_test::WillRenderProbe;
 
 namespace {
@@ -322,6 +333,29 @@ TEST_F(RendererTest, LightsVolumeTexturesAndShadersLoadFromData) {
   EXPECT_EQ(l->range(), 10.0f);
   EXPECT_EQ(l->spotAngle(), 30.0f);
   EXPECT_EQ(l->color(), Color::white());
+}
+
+// Visible while some camera drew it in the last rendered frame; a test may fix the answer.
+TEST_F(RendererTest, IsVisibleFollowsTheLastRenderedFrame) {
+  Ref<MeshRenderer> r = Thing("A", {0, 0, 0}, false);
+  Ref<VisibilityProbe> probe = r->gameObject()->AddComponent<VisibilityProbe>();
+  EXPECT_FALSE(r->isVisible());  // never drawn
+  Eye("Cam");
+  world.Step(2);
+  r->transform()->set_position(Vector3(0, 0, -20));  // behind the camera
+  world.Step(2);
+  r->transform()->set_position(Vector3(0, 0, 0));
+  r->set_enabled(false);
+  world.Step(2);
+  EXPECT_EQ(probe->seen, (std::vector<bool>{false, true, true, false, false, false}));
+  r->SetVisibleForTests(true);
+  EXPECT_TRUE(r->isVisible());
+  r->ClearVisibleForTests();
+  EXPECT_FALSE(r->isVisible());
+  r->set_enabled(true);
+  r->SetVisibleForTests(false);
+  world.Step(2);
+  EXPECT_FALSE(r->isVisible());
 }
 
 }  // namespace

@@ -145,4 +145,74 @@ TEST_F(WebRequestTest, DroppingOrAbortingARunningRequestStopsItsTransfer) {
   world.Step();
 }
 
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Text requests: the small cap, redirects, the time limit and the address check.
+TEST(WebTextRequest, EndsInTheRightResult) {
+  World world;
+  LoopbackHttpServer server;
+  HttpReply atCap{200, "OK", std::vector<uint8_t>(UnityWebRequest::kMaxTextBodyBytes, 'a'), 0, 0};
+  HttpReply overCap{200, "OK", std::vector<uint8_t>(UnityWebRequest::kMaxTextBodyBytes + 1, 'a'), 0, 0};
+  server.Route("/ok", HttpReply{200, "OK", Bytes("ok"), 0, 0});
+  server.Route("/at-cap", atCap);
+  server.Route("/over-cap", overCap);
+  server.Route("/endless", HttpReply{200, "OK", {}, 1 << 20, 0});
+  server.Redirect("/moved", "/ok");
+  server.Redirect("/loop", "/loop");
+  server.Route("/slow", HttpReply{200, "OK", Bytes("late"), 0, 0});
+  server.Delay("/slow", 2500);
+
+  struct Case {
+    const char* name;
+    std::string url;
+    Result result;
+    size_t bodySize;
+    const char* error;
+    bool reachesServer;
+  };
+  const std::vector<Case> cases = {
+      {"plain text", server.Url("/ok"), Result::Success, 2, "", true},
+      {"exactly the cap", server.Url("/at-cap"), Result::Success, UnityWebRequest::kMaxTextBodyBytes, "", true},
+      {"one byte over", server.Url("/over-cap"), Result::DataProcessingError, 0, "larger than 64 KiB", true},
+      {"endless body", server.Url("/endless"), Result::DataProcessingError, 0, "larger than 64 KiB", true},
+      {"redirect followed", server.Url("/moved"), Result::Success, 2, "", true},
+      {"redirect loop", server.Url("/loop"), Result::ConnectionError, 0, "", true},
+      {"slower than the time limit", server.Url("/slow"), Result::ConnectionError, 0, "timed out", true},
+      {"local file", "file:///etc/hostname", Result::ConnectionError, 0, "Only http and https", false},
+      {"ftp", "ftp://127.0.0.1/check.txt", Result::ConnectionError, 0, "Only http and https", false},
+      {"no scheme", "127.0.0.1/check.txt", Result::ConnectionError, 0, "Only http and https", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = server.requests();
+    std::shared_ptr<UnityWebRequest> request = UnityWebRequest::Get(c.url);
+    request->set_timeout(1);
+    request->SendWebRequest();
+    ASSERT_TRUE(StepUntilDone(world, *request));
+    EXPECT_STREQ(WebRequestResultName(request->result()), WebRequestResultName(c.result));
+    EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    if (c.result == Result::Success) {
+      EXPECT_EQ(request->downloadHandler()->data().size(), c.bodySize);
+    } else {
+      EXPECT_FALSE(request->error().empty());
+    }
+    if (!c.reachesServer) {
+      EXPECT_EQ(server.requests(), before);
+    }
+  }
+}
+
+TEST(WebTextRequest, UpperCaseSchemesAreWebAddressesToo) {
+  World world;
+  LoopbackHttpServer server;
+  server.Route("/ok", HttpReply{200, "OK", Bytes("ok"), 0, 0});
+  std::string url = server.Url("/ok");
+  url.replace(0, 4, "HTTP");
+  std::shared_ptr<UnityWebRequest> request = UnityWebRequest::Get(url);
+  request->SendWebRequest();
+  ASSERT_TRUE(StepUntilDone(world, *request));
+  EXPECT_EQ(request->result(), Result::Success);
+  EXPECT_EQ(request->downloadHandler()->text(), "ok");
+}
+
 }  // namespace
