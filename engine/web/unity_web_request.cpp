@@ -174,7 +174,8 @@ UnityWebRequestAsyncOperation UnityWebRequest::SendWebRequest() {
     World* world = World::CurrentOrNull();
     if (!world) throw InvalidOperationException("A web request needs a running world.");
     sent_ = true;
-    if (!IsWebAddress(url_)) {
+    // A local-file handler checks its own path; only transfers are held to web addresses.
+    if (!handler_->ReadsLocalFile() && !IsWebAddress(url_)) {
       FailAtOnce("Only http and https addresses are fetched");
       return UnityWebRequestAsyncOperation(this);
     }
