@@ -96,6 +96,21 @@ int Material::passCount() const { return shader_ ? shader_->passCount() : 0; }
 
 bool Material::HasProperty(int id) const { return values_.Has(id) || (shader_ && shader_->HasProperty(id)); }
 
+namespace {
+int ScaleOffsetId(const std::string& name) { return Shader::PropertyToID(name + "_ST"); }
+}  // namespace
+
+void Material::SetTextureOffset(const std::string& name, const Vector2& offset) {
+  const int id = ScaleOffsetId(name);
+  const Vector4 st = values_.HasVector(id) ? values_.GetVector(id) : Vector4(1, 1, 0, 0);
+  SetVector(id, Vector4(st.x, st.y, offset.x, offset.y));
+}
+
+Vector2 Material::GetTextureOffset(const std::string& name) const {
+  const Vector4 st = GetVector(ScaleOffsetId(name));
+  return Vector2(st.z, st.w);
+}
+
 Ref<Texture> Material::mainTexture() const { return GetTexture(MainTexId()); }
 void Material::set_mainTexture(const Ref<Texture>& t) { SetTexture(MainTexId(), t); }
 Color Material::color() const { return GetColor(ColorId()); }

@@ -10,6 +10,7 @@
 #include "engine/data/checked_asset.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
 #include "engine/render/property_sheet.h"
 #include "engine/render/render_log.h"
@@ -88,6 +89,10 @@ class Material : public Object, public CheckedAsset {
   void SetTexture(const std::string& name, const Ref<Texture>& t) { SetTexture(Shader::PropertyToID(name), t); }
   Ref<Texture> GetTexture(int id) const { return values_.GetTexture(id); }
   Ref<Texture> GetTexture(const std::string& name) const { return GetTexture(Shader::PropertyToID(name)); }
+  // A texture's offset lives in its "<name>_ST" vector (scale xy, offset zw) with the other
+  // values, so the frame log shows it; an unset scale reads as (1, 1).
+  void SetTextureOffset(const std::string& name, const Vector2& offset);
+  Vector2 GetTextureOffset(const std::string& name) const;
   // Declared by the shader or given a value.
   bool HasProperty(int id) const;
   bool HasProperty(const std::string& name) const { return HasProperty(Shader::PropertyToID(name)); }
