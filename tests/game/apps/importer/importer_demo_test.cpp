@@ -16,7 +16,7 @@
 #include "game/apps/notes/media_list_screen.h"
 #include "game/apps/pictures/picture_viewer.h"
 #include "support/log_problems.h"
-#include "support/restartable_run.h"
+#include "support/desktop_demo_run.h"
 
 namespace {
 
@@ -24,28 +24,11 @@ using namespace engine;
 using namespace game;
 namespace fs = std::filesystem;
 
-class ImporterDemo : public testing_support::RestartableRun {
+class ImporterDemo : public testing_support::DesktopDemoRun {
  protected:
-  void OnRestart() override {
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str();
-    c.dataPath = dir.str() + "/Game_Data";
-    Application::Configure(c);
+  void BeforeLoad() override {
     fs::copy(fs::path(GAME_SOURCE_DIR) / "tests/fixtures/user_media/UserMedia", dir / "UserMedia",
              fs::copy_options::recursive | fs::copy_options::skip_existing);
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    PlayerPrefs::Reset();
-    PlayerPrefs::DeleteAll();
-    Log::Clear();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("DesktopDemo", &error)) << error;
-  }
-  void TearDown() override {
-    PlayerPrefs::Reset();
-    RestartableRun::TearDown();
-  }
-  void RunTo(float seconds) {
-    world->RunUntil([seconds] { return Time::unscaledTime() >= seconds; }, 2000);
   }
   static bool HasImportedSong(const MusicPlayerScreen& screen) {
     for (const auto& song : screen.library->songs)

@@ -12,31 +12,14 @@
 #include "game/apps/music/music_player_screen.h"
 #include "game/apps/music/player_control_element.h"
 #include "support/log_problems.h"
-#include "support/restartable_run.h"
+#include "support/desktop_demo_run.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
 
-class MusicDemo : public testing_support::RestartableRun {
- protected:
-  void OnRestart() override {
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    PlayerPrefs::Reset();
-    PlayerPrefs::DeleteAll();
-    Log::Clear();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("DesktopDemo", &error)) << error;
-  }
-  void TearDown() override {
-    PlayerPrefs::Reset();
-    RestartableRun::TearDown();
-  }
-  void RunTo(float seconds) {
-    world->RunUntil([seconds] { return Time::unscaledTime() >= seconds; }, 2000);
-  }
-};
+class MusicDemo : public testing_support::DesktopDemoRun {};
 
 // The shipped music window driven by its script: play, next, shuffle, a random next and a
 // seek, with the shuffle switch saved under the profile's prefix.

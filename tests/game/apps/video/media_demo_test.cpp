@@ -13,35 +13,14 @@
 #include "game/apps/notes/media_list_screen.h"
 #include "game/apps/video/video_player_app.h"
 #include "support/log_problems.h"
-#include "support/restartable_run.h"
+#include "support/desktop_demo_run.h"
 
 namespace {
 
 using namespace engine;
 using namespace game;
 
-class MediaDemo : public testing_support::RestartableRun {
- protected:
-  void OnRestart() override {
-    ApplicationConfig c;
-    c.persistentDataPath = dir.str();
-    c.dataPath = dir.str() + "/Game_Data";
-    Application::Configure(c);
-    Resources::SetRoot(std::string(GAME_SOURCE_DIR) + "/data");
-    PlayerPrefs::Reset();
-    PlayerPrefs::DeleteAll();
-    Log::Clear();
-    std::string error;
-    ASSERT_TRUE(SceneManager::LoadSceneNow("DesktopDemo", &error)) << error;
-  }
-  void TearDown() override {
-    PlayerPrefs::Reset();
-    RestartableRun::TearDown();
-  }
-  void RunTo(float seconds) {
-    world->RunUntil([seconds] { return Time::unscaledTime() >= seconds; }, 2000);
-  }
-};
+class MediaDemo : public testing_support::DesktopDemoRun {};
 
 // The shipped script: a document saved into the media list's file and listed again on the
 // next run, then a video full screen whose controls and cursor hide while the pointer rests.
