@@ -31,6 +31,8 @@ void ExitUseSequence::Update() {
 
 void ExitUseSequence::Run() {
   if (!(condition1 && condition2 && condition3 && condition4) || done) return;
+  // Set first, so a failure further on can never replay the reward.
+  done = true;
   actionInput->ReleaseAll();
   objectA->SetActive(false);
   objectB->SetActive(false);
@@ -49,7 +51,6 @@ void ExitUseSequence::Run() {
   objectK->SetActive(false);
   animationM->Play();
   objectO->SetActive(false);
-  done = true;
   animationQ->Play();
   animationR->Play();
   sound3->set_enabled(true);

@@ -3,7 +3,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
 #include "engine/data/declare.h"
+#include "game/items/pickup_view.h"
 #include "game/items/sound_library.h"
+#include "game/items/use_target_steps.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void ParticleSequenceItem::Start() {
   secondChild = t.GetChild(1)->gameObject();
   thirdChild = t.GetChild(2)->gameObject();
 }
+
+void ParticleSequenceItem::Update() { Gate(UseTargetSteps::Holding<PickupView10>() && !done, HoldState::State1); }
 
 void ParticleSequenceItem::Play() {
   firstChild->SetActive(false);

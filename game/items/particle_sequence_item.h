@@ -1,7 +1,7 @@
 #pragma once
 // A switch-like item that swaps its first child for its second, plays a particle burst and
-// stops it shortly after. The shooting tools play it too; its gate and use by hand come
-// with the other item scripts.
+// stops it shortly after. The shooting tools play it too. `done` is the flag the timed
+// noise trigger waits on.
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
 #include "game/items/interactable_item.h"
@@ -27,6 +27,7 @@ class ParticleSequenceItem : public InteractableItem {
   engine::Ref<engine::ParticleSystem> particles;
 
   void Start() override;
+  void Update() override;
   void Interact() override { Play(); }
 
   void Play();

@@ -18,6 +18,9 @@ void PickupView::Interact() {
 void PickupView::Declare(engine::Declaration<PickupView>&) {}
 ENGINE_REGISTER(PickupView)
 
+void PickupView12::Declare(engine::Declaration<PickupView12>& d) { d.Method("Silence", &PickupView12::Silence); }
+ENGINE_REGISTER(PickupView12)
+
 void PickupView13::Interact() {
   PickupView::Interact();
   if (detachOnTake && stillAttached) {
@@ -61,7 +64,6 @@ GAME_PICKUP_VIEW_REGISTER(PickupView7)
 GAME_PICKUP_VIEW_REGISTER(PickupView8)
 GAME_PICKUP_VIEW_REGISTER(PickupView10)
 GAME_PICKUP_VIEW_REGISTER(PickupView11)
-GAME_PICKUP_VIEW_REGISTER(PickupView12)
 GAME_PICKUP_VIEW_REGISTER(PickupView15)
 GAME_PICKUP_VIEW_REGISTER(PickupView16)
 GAME_PICKUP_VIEW_REGISTER(PickupView26)

@@ -22,11 +22,16 @@ struct TakeStates {
   static constexpr const char* E = "TakeBoth";
   static constexpr const char* F = "TakeCarry";
   static constexpr const char* G = "TakeLauncher";
+  // Followed by the counted pickup's number (1 to 3).
+  static constexpr const char* H = "TakeCounted";
   static constexpr const char* I = "TakeHeavy";
   static constexpr const char* J = "TakePlace";
   static constexpr const char* K = "TakeTool";
   static constexpr const char* L = "TakeUse";
   static constexpr const char* M = "TakeThrow";
+  // The held view while an item is used on a target, and when the use is broken off.
+  static constexpr const char* Use = "HeldUse";
+  static constexpr const char* End = "HeldEnd";
   // A shooting tool's view after each shot.
   static constexpr const char* Shot = "Shot";
 };
@@ -65,7 +70,6 @@ GAME_PICKUP_VIEW(PickupView7, 7, TakeStates::B)
 GAME_PICKUP_VIEW(PickupView8, 8, TakeStates::C)
 GAME_PICKUP_VIEW(PickupView10, 10, TakeStates::B)
 GAME_PICKUP_VIEW(PickupView11, 11, TakeStates::C)
-GAME_PICKUP_VIEW(PickupView12, 12, TakeStates::E)
 GAME_PICKUP_VIEW(PickupView15, 15, TakeStates::A)
 GAME_PICKUP_VIEW(PickupView16, 16, TakeStates::D)
 GAME_PICKUP_VIEW(PickupView26, 26, TakeStates::A)
@@ -74,6 +78,18 @@ GAME_PICKUP_VIEW(PickupView28, 28, TakeStates::A)
 GAME_PICKUP_VIEW(PickupView29, 29, TakeStates::C)
 
 #undef GAME_PICKUP_VIEW
+
+// Its later impacts can be silenced from scene data.
+class PickupView12 : public PickupView {
+  ENGINE_OBJECT(PickupView12, PickupView)
+
+ public:
+  int viewSlot() const override { return 12; }
+  const char* takeState() const override { return TakeStates::E; }
+  void Silence() { silentImpact = true; }
+
+  static void Declare(engine::Declaration<PickupView12>& d);
+};
 
 // Sat inside a moving object: leaves its parent on the first take when asked to.
 class PickupView13 : public PickupView {

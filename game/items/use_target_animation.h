@@ -2,9 +2,6 @@
 // A use target that plays a legacy animation and frees a hinged part once, while the
 // player holds the matching pickup; in its second mode it swaps two colliders instead of
 // counting a task. Other items wait on its first use (firstDone).
-//
-// Only its settings and start-up are here so far; the gate and the action come with the
-// other use targets.
 #include "engine/anim/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -33,6 +30,9 @@ class UseTargetAnimation : public InteractableItem {
   bool secondDone = false;
 
   void Start() override;
+  void Update() override;
+  void Interact() override;
+  void HideSelf() { gameObject()->SetActive(false); }
 
   static void Declare(engine::Declaration<UseTargetAnimation>& d);
 };
