@@ -23,6 +23,8 @@
 //                                  amplitude, a sound file's gain (engine/audio/microphone.h)
 //   7.0 speech "hello computer" low  a phrase the speech recognisers hear, and the
 //                                  dictation lines beside it (engine/input/speech.h)
+//   7.5 say "open the door" medium  the player says a keyword (low, medium or high; high
+//                                  when left out); one no running recogniser lists is logged
 //
 // Times are seconds of unscaled game time and never go back; an event applies at the
 // first frame whose unscaled time is at or past it.

@@ -38,6 +38,27 @@ void DeliverSpeechLine(const InputEvent& e) {
   SpeechService::Current().Hear(e.text, level);
 }
 
+// "say" is the player speaking a keyword: only the three levels a keyword can be heard at.
+bool ParseSayLine(const std::vector<std::string>& words, InputEvent& e, std::string* error) {
+  if (words.size() == 2 && words[1] != "low" && words[1] != "medium" && words[1] != "high") {
+    *error = "unknown confidence '" + EchoInput(words[1]) + "'; expected low, medium or high";
+    return false;
+  }
+  if (!ParseSpeechLine(words, e, error)) {
+    if (words.empty() || words.size() > 2) *error = "expected '<time> say \"<phrase>\" [low|medium|high]'";
+    return false;
+  }
+  return true;
+}
+
+void DeliverSayLine(const InputEvent& e) {
+  ConfidenceLevel level = ConfidenceLevel::High;
+  ParseConfidenceLevel(e.args[0], &level);
+  if (SpeechService::Current().Hear(e.text, level) == 0)
+    Debug::Log("No running keyword recogniser heard \"" + EchoInput(e.text) + "\" (" + e.file + ":" +
+               std::to_string(e.line) + ")");
+}
+
 // "dictation hypothesis|result <text> [confidence]", "dictation complete <cause>",
 // "dictation error <text> <code>".
 bool ParseDictationLine(const std::vector<std::string>& words, InputEvent& e, std::string* error) {
@@ -109,6 +130,7 @@ void DeliverDictationLine(const InputEvent& e) {
 [[maybe_unused]] const bool kRegistered = [] {
   World::AddServiceFactory([](World&) { return std::make_unique<SpeechService>(); });
   RegisterInputScriptLineKind("speech", {ParseSpeechLine, DeliverSpeechLine});
+  RegisterInputScriptLineKind("say", {ParseSayLine, DeliverSayLine});
   RegisterInputScriptLineKind("dictation", {ParseDictationLine, DeliverDictationLine});
   return true;
 }();

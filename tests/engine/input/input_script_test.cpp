@@ -112,7 +112,7 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
       {"1", "in.txt:1: missing event after the time"},
       {"1 jump", "in.txt:1: unknown event kind 'jump'"},
       {"1 beep 0.8", "in.txt:1: unknown event kind 'beep'"},
-      {"1 say \"hello\"", "in.txt:1: unknown event kind 'say'"},
+      {"1 shout \"hello\"", "in.txt:1: unknown event kind 'shout'"},
       {"1 key press W", "in.txt:1: expected 'down' or 'up' after 'key', got 'press'"},
       {"1 key down Wx", "in.txt:1: unknown key 'Wx'"},
       {"1 key down", "in.txt:1: incomplete event; expected '<time> key down|up <KeyCode>'"},
