@@ -112,12 +112,19 @@ bool Load(const std::string& name, LoadSceneMode mode, std::string* error) {
 
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) { LoadSceneAsync(name, mode); }
+
+AsyncOperationHandle SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
   if (std::string why = WhyNotLoadable(name); !why.empty()) {
     Debug::LogError(why);
-    return;
+    return nullptr;
   }
-  World::Current().RequestSceneLoad([name, mode] { Load(name, mode, nullptr); });
+  auto operation = std::make_shared<AsyncOperation>();
+  World::Current().RequestSceneLoad([name, mode, operation] {
+    Load(name, mode, nullptr);
+    operation->Complete();
+  });
+  return operation;
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {

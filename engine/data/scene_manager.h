@@ -6,6 +6,7 @@
 
 #include "engine/core/events.h"
 #include "engine/core/game_object.h"
+#include "engine/data/async_operation.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ class SceneManager {
   // missing scene or a malformed file is logged and changes nothing.
   static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // The same load, with a handle that the frame loop completes when the load has run.
+  // A name that is no loadable scene is logged and gives an empty handle, as LoadScene
+  // changes nothing for it. A load that a later request of the same frame replaces never
+  // completes.
+  static AsyncOperationHandle LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Loads now (the runner's first scene, tests). False, with the reason, when it failed.
   static bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   static bool LoadSceneNow(const std::string& name, LoadSceneMode mode, std::string* error = nullptr);

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/data/declare.h"
 #include "engine/data/scene_manager.h"
+#include "game/flow/main_menu.h"
 
 namespace game {
 
@@ -28,8 +29,7 @@ engine::IEnumerator DelayedActivationSequence::Finish() {
   objectQ->SetActive(false);
   objectR->SetActive(true);
   co_yield engine::WaitForSeconds(kLoadDelay);
-  // The engine's pending load takes effect at the frame's end, as an asynchronous one would.
-  engine::SceneManager::LoadScene(kLevelScene);
+  loading = engine::SceneManager::LoadSceneAsync(MainMenu::kFirstLevelScene);
 }
 
 void DelayedActivationSequence::Declare(engine::Declaration<DelayedActivationSequence>& d) {

@@ -4,6 +4,7 @@
 // animated object's state, shows R and after 2 s loads the first level.
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/data/async_operation.h"
 
 namespace engine {
 template <class C>
@@ -19,13 +20,14 @@ class DelayedActivationSequence : public engine::MonoBehaviour {
   static constexpr float kTimerSeconds = 98.1f;
   static constexpr float kLoadDelay = 2.0f;
   static constexpr const char* kStateName = "Play";
-  static constexpr const char* kLevelScene = "Level1";
 
   engine::Ref<engine::GameObject> animatedObject;
   engine::Ref<engine::GameObject> objectP;
   bool done = false;
   engine::Ref<engine::GameObject> objectQ;
   engine::Ref<engine::GameObject> objectR;
+  // The first level's load, once the ending has asked for it.
+  engine::AsyncOperationHandle loading;
 
   void Start() override;
   // The immediate routine; start it as a coroutine.

@@ -24,21 +24,17 @@ void JsonSettingsRecord::Declare(engine::Declaration<JsonSettingsRecord>& d) {
       .Field("settingsJson", &JsonSettingsRecord::settingsJson);
 }
 
-namespace {
-
 // Both texts pass the same bounds before anything parses them.
-void CheckBounds(std::string_view text, const char* which) {
-  if (text.size() > JsonSettingsReader::kMaxTextBytes)
+void JsonSettingsReader::CheckBounds(std::string_view text, const char* which) {
+  if (text.size() > kMaxTextBytes)
     throw engine::ArgumentException(std::string(which) + " is " + std::to_string(text.size()) + " bytes, over the " +
-                                    std::to_string(JsonSettingsReader::kMaxTextBytes) + "-byte bound");
-  if (engine::JsonUtility::NestingDepth(text) > JsonSettingsReader::kMaxDepth)
-    throw engine::ArgumentException(std::string(which) + " nests deeper than " +
-                                    std::to_string(JsonSettingsReader::kMaxDepth) + " levels");
+                                    std::to_string(kMaxTextBytes) + "-byte bound");
+  if (engine::JsonUtility::NestingDepth(text) > kMaxDepth)
+    throw engine::ArgumentException(std::string(which) + " nests deeper than " + std::to_string(kMaxDepth) +
+                                    " levels");
 }
 
-}  // namespace
-
-JsonSettingsRecord JsonSettingsReader::Read(std::string_view text) {
+bool JsonSettingsReader::TryRead(std::string_view text, JsonSettingsRecord& out, std::string& why) {
   try {
     CheckBounds(text, "the settings text");
     auto outer = engine::JsonUtility::FromJson<JsonSettingsRecord>(text);
@@ -46,11 +42,21 @@ JsonSettingsRecord JsonSettingsReader::Read(std::string_view text) {
       CheckBounds(outer.settingsJson, "the nested settings text");
       outer.settings = engine::JsonUtility::FromJson<JsonInnerSettings>(outer.settingsJson);
     }
-    return outer;
+    out = std::move(outer);
+    return true;
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning(std::string("Settings JSON is unusable, the defaults apply: ") + e.what());
-    return JsonSettingsRecord{};
+    why = e.what();
+    out = JsonSettingsRecord{};
+    return false;
   }
+}
+
+JsonSettingsRecord JsonSettingsReader::Read(std::string_view text) {
+  JsonSettingsRecord record;
+  std::string why;
+  if (!TryRead(text, record, why))
+    engine::Debug::LogWarning("Settings JSON is unusable, the defaults apply: " + why);
+  return record;
 }
 
 }  // namespace game

@@ -44,6 +44,11 @@ class JsonSettingsReader {
   static constexpr int kMaxDepth = 16;
 
   static JsonSettingsRecord Read(std::string_view text);
+  // Read without the warning: false, with the reason in `why`, when the text is unusable
+  // (`out` is then the default record).
+  static bool TryRead(std::string_view text, JsonSettingsRecord& out, std::string& why);
+  // Throws ArgumentException, naming `which` text, when it is over either bound.
+  static void CheckBounds(std::string_view text, const char* which);
 };
 
 }  // namespace game
