@@ -24,6 +24,9 @@ engine::IEnumerator DelayedActivationSequence::Begin() {
 }
 
 engine::IEnumerator DelayedActivationSequence::Finish() {
+  // The ending runs once: a press after the timer's ending began would load the level twice.
+  if (ending_) co_return;
+  ending_ = true;
   objectP->SetActive(false);
   animatedObject->GetComponent<engine::Animator>()->Play(kStateName);
   objectQ->SetActive(false);

@@ -38,6 +38,7 @@ class DelayedActivationSequence : public engine::MonoBehaviour {
  private:
   engine::IEnumerator Timer();
   engine::IEnumerator Finish();
+  bool ending_ = false;
 };
 
 }  // namespace game

@@ -83,6 +83,21 @@ TEST_F(SceneScripts, BeginAtFiftySecondsLoadsTheFirstLevelTwoSecondsLaterAndTheT
   EXPECT_EQ(loads, 1);
 }
 
+TEST_F(SceneScripts, APressAfterTheTimersEndingBeganLoadsTheLevelOnlyOnce) {
+  auto animated = Kept("Rig"), p = Kept("P"), q = Kept("Q"), r = Kept("R"), holder = Kept("Sequence");
+  animated->AddComponent<Animator>();
+  auto seq = holder->AddComponent<DelayedActivationSequence>();
+  seq->animatedObject = animated;
+  seq->objectP = p;
+  seq->objectQ = q;
+  seq->objectR = r;
+  ASSERT_TRUE(world.RunUntil([&] { return !p->activeSelf(); }, 7000));  // the timer's ending at 98.1 s
+  world.RunUntil([] { return Time::time() >= 99.0f; }, 100);
+  seq->StartCoroutine(seq->Begin());
+  world.RunUntil([] { return Time::time() >= 103.0f; }, 400);
+  EXPECT_EQ(loads, 1);
+}
+
 TEST_F(SceneScripts, TheTimedExitShowsItsPanelAtTwelveSecondsAndLoadsTheReturnSceneAtEighteen) {
   auto panels = Kept("Panels")->AddComponent<HudPanels>();
   panels->panel16 = Kept("End panel");
