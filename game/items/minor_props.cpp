@@ -74,7 +74,13 @@ ENGINE_REGISTER(AnimatorPlayItem)
 
 void TagLayerSwitcher::Interact() {
   if (engine::Input::GetKeyDown(engine::KeyCode::E)) Enter();
-  else if (engine::Input::GetKeyDown(engine::KeyCode::Q)) Exit();
+  else if (engine::Input::GetKeyDown(engine::KeyCode::Q)) ExitIfHiding();
+}
+
+// Q also throws and drops: out of hiding it must not switch anything, least of all
+// enable behaviour B that a capture has turned off.
+void TagLayerSwitcher::ExitIfHiding() {
+  if (active) Exit();
 }
 
 void TagLayerSwitcher::Enter() {
@@ -119,10 +125,7 @@ void TagLayerSwitcher::Declare(engine::Declaration<TagLayerSwitcher>& d) {
 ENGINE_REGISTER(TagLayerSwitcher)
 
 void TagLayerSwitchExit::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Q)) return;
-  TagLayerSwitcher& s = *switcher;
-  s.active = false;
-  s.Exit();
+  if (engine::Input::GetKeyDown(engine::KeyCode::Q)) switcher->ExitIfHiding();
 }
 
 void TagLayerSwitchExit::Declare(engine::Declaration<TagLayerSwitchExit>& d) {

@@ -50,7 +50,7 @@ class AnimatorPlayItem : public PickupItem {
 };
 
 // A hiding switch: E enters (the target leaves the player's layer and tag, so the killer
-// neither sees nor finds it), Q exits.
+// neither sees nor finds it), Q exits while hiding.
 class TagLayerSwitcher : public InteractableItem {
   ENGINE_OBJECT(TagLayerSwitcher, InteractableItem)
 
@@ -69,6 +69,8 @@ class TagLayerSwitcher : public InteractableItem {
   void Interact() override;
   void Enter();
   void Exit();
+  // The Q keys' exit.
+  void ExitIfHiding();
   static void Declare(engine::Declaration<TagLayerSwitcher>& d);
 };
 

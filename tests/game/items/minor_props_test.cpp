@@ -155,6 +155,16 @@ TEST_F(MinorProps, TheHidingSwitchEntersOnEAndItsExitLeavesOnQFromAnywhere) {
   exit->switcher = sw;
   world.Step();
 
+  // Q out of hiding switches nothing: the motor a capture stopped stays stopped.
+  motor->set_enabled(false);
+  InputState::SetKey(KeyCode::Q, true);
+  world.Step();
+  EXPECT_FALSE(motor->enabled());
+  EXPECT_TRUE(sw->objectV1->activeSelf());
+  InputState::SetKey(KeyCode::Q, false);
+  world.Step();
+  motor->set_enabled(true);
+
   InputState::SetKey(KeyCode::E, true);
   world.Step();
   sw->Interact();
