@@ -244,7 +244,8 @@ std::string PlayUsage() {
          "                   e.g. WindowsPlayer for the Windows-only pause key\n"
          "  --log-level L    lowest log level printed: info (default), warning or error\n"
          "  --clock HH:MM:SS the local clock at the start (default 12:00:00); it advances\n"
-         "                   with unscaled game time\n"
+         "                   with unscaled game time. \"YYYY-MM-DD HH:MM:SS\" sets the date\n"
+         "                   too (default 2025-01-01)\n"
          "  --help           this text\n"
          "\n"
          "Exit status: 0 when the run ends, 2 for a bad option, scene, input script or --show.\n";
@@ -388,7 +389,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions* options
       o.micDevices.push_back(value);
     } else if (name == "--clock") {
       LocalTime t;
-      if (!LocalClock::Parse(value.c_str(), &t)) return bad("expected a time of day as HH:MM:SS");
+      LocalDateTime dt;
+      if (!LocalClock::Parse(value.c_str(), &t) && !LocalClock::ParseDateTime(value.c_str(), &dt))
+        return bad("expected a time of day as HH:MM:SS or a moment as YYYY-MM-DD HH:MM:SS");
       o.clock = value;
     } else if (name == "--platform") {
       if (!ParsePlatform(value, &o.platform)) return bad("expected a platform name such as WindowsPlayer or LinuxPlayer");
@@ -494,6 +497,7 @@ int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     Resources::SetRoot(o.assets.empty() ? DefaultAssetsDir() : o.assets);
     if (LocalTime t; LocalClock::Parse(o.clock.c_str(), &t)) LocalClock::Set(t);
+    if (LocalDateTime t; LocalClock::ParseDateTime(o.clock.c_str(), &t)) LocalClock::SetDateTime(t);
 
     logGuard.id = Log::AddListener([&out](const LogRecord& r) {
       out << StampOf(r) << " " << LogTypeName(r.type) << ": " << r.text;

@@ -34,7 +34,7 @@ struct PlayOptions {
   std::string micFile;                  // a sound file played as the microphone
   std::vector<std::string> micDevices;  // real capture devices by name
   int logLevel = 0;                     // engine::LogType: lower records are not printed
-  std::string clock;                    // the local clock's start, HH:MM:SS; empty: its default
+  std::string clock;                    // the local clock's start, HH:MM:SS or YYYY-MM-DD HH:MM:SS; empty: its default
   engine::RuntimePlatform platform = engine::ApplicationConfig{}.platform;
   bool help = false;
 };

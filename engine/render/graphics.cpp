@@ -1,6 +1,10 @@
 #include "engine/render/graphics.h"
 
+#include <cmath>
+
 #include "engine/core/exceptions.h"
+#include "engine/render/back_buffer.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_service.h"
@@ -9,6 +13,21 @@
 namespace engine {
 
 namespace {
+
+// A clear of the screen paints the current camera's viewport of the back buffer, or all
+// of it outside a camera; a screen too large for a buffer is left unpainted.
+void ClearScreen(const Color& colour) {
+  BackBuffer* buffer = BackBuffer::Current();
+  if (!buffer) return;
+  Ref<Camera> camera = RenderService::Current().current();
+  if (camera && !camera->targetTexture()) {
+    const Rect r = camera->pixelRect();
+    buffer->Fill(static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
+                 static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())), Color32(colour));
+  } else {
+    buffer->Fill(Color32(colour));
+  }
+}
 
 void BlitImpl(const Ref<Texture>& source, const Ref<RenderTexture>& dest, const Ref<Material>& mat, int pass) {
   RenderService& s = RenderService::Current();
@@ -75,7 +94,9 @@ void GL::Clear(bool clearDepth, bool clearColor, const Color& backgroundColor, f
   c.clearColor = clearColor;
   c.color = backgroundColor;
   c.depth = depth;
-  RenderService::Current().Record(std::move(c));
+  RenderService& service = RenderService::Current();
+  service.Record(std::move(c));
+  if (clearColor && !service.active()) ClearScreen(backgroundColor);
 }
 
 }  // namespace engine

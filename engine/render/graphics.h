@@ -35,7 +35,7 @@ class Graphics {
 
 class GL {
  public:
-  // Clears the active target.
+  // Clears the active target; the screen's colour clear paints the back buffer.
   static void Clear(bool clearDepth, bool clearColor, const Color& backgroundColor, float depth = 1.0f);
 };
 

@@ -7,6 +7,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "engine/core/log.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -140,6 +141,30 @@ bool ImageConversion::Decode(const uint8_t* data, size_t size, DecodedImage& out
     error = "neither a PNG nor a JPEG image";
   if (!ok) out = DecodedImage{};
   return ok;
+}
+
+std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture) {
+  texture.CheckReadable();
+  const int w = texture.width(), h = texture.height();
+  const int channels = texture.hasAlpha() ? 4 : 3;
+  const size_t stride = static_cast<size_t>(w) * static_cast<size_t>(channels);
+  std::vector<uint8_t> rows(stride * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const Color* in = texture.pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    uint8_t* out = rows.data() + stride * static_cast<size_t>(h - 1 - y);
+    for (int x = 0; x < w; ++x, out += channels) {
+      const Color32 c(in[x]);
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
+      if (channels == 4) out[3] = c.a;
+    }
+  }
+  std::vector<uint8_t> png;
+  std::string error;
+  if (!PngFile::Encode(w, h, channels, rows.data(), png, error))
+    Debug::LogError("EncodeToPNG: '" + texture.name() + "' could not be encoded: " + error + ".", &texture);
+  return png;
 }
 
 void ImageConversion::Fill(Texture2D& texture, const DecodedImage& image, bool markNonReadable) {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's ImageConversion: PNG (libpng) and JPEG (libjpeg-turbo) bytes into a
-// Texture2D. Both decoders work within one set of caps checked from the header, before
-// any pixel memory is taken; a corrupt, truncated, oversized or unknown image is refused
+// Texture2D, and a Texture2D into PNG bytes. Both decoders work within one set of caps
+// checked from the header, before any pixel memory is taken; a corrupt, truncated, oversized or unknown image is refused
 // whole and the texture keeps what it had.
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,11 @@ class ImageConversion {
                         std::string* error = nullptr);
   static bool LoadImage(const Ref<Texture2D>& texture, const std::vector<uint8_t>& data,
                         bool markNonReadable = false, std::string* error = nullptr);
+  // The texture as PNG bytes, 8 bits a channel: colour type 6 (RGBA) for a format with
+  // alpha, else 2 (RGB). Rows are flipped, as a texture's row 0 is its bottom and a PNG's
+  // first row its top. Empty, with the reason logged, if libpng fails; a texture that is
+  // no longer readable throws InvalidOperationException.
+  static std::vector<uint8_t> EncodeToPNG(const Texture2D& texture);
   // Puts decoded pixels into a texture (the second half of LoadImage).
   static void Fill(Texture2D& texture, const DecodedImage& image, bool markNonReadable = false);
 };

@@ -106,6 +106,57 @@ bool DecodeInto(DecodeState& s) {
   return true;
 }
 
+struct EncodeState {
+  std::vector<uint8_t>* out = nullptr;
+  const uint8_t* pixels = nullptr;
+  char message[160] = {};
+};
+
+void WriteBytes(png_structp png, png_bytep data, png_size_t n) {
+  auto* s = static_cast<EncodeState*>(png_get_io_ptr(png));
+  s->out->insert(s->out->end(), data, data + n);
+}
+
+void FlushNothing(png_structp) {}
+
+void OnEncodeError(png_structp png, png_const_charp text) {
+  auto* s = static_cast<EncodeState*>(png_get_error_ptr(png));
+  std::snprintf(s->message, sizeof s->message, "%s", text ? text : "unknown error");
+  png_longjmp(png, 1);
+}
+
+// Only plain locals here, as in DecodeInto.
+bool EncodeInto(EncodeState& s, png_uint_32 w, png_uint_32 h, int channels, int level) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, OnEncodeError, OnWarning);
+  if (!png) {
+    std::snprintf(s.message, sizeof s.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(s.message, sizeof s.message, "out of memory");
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &s, WriteBytes, FlushNothing);
+  // zlib level 1 with the sub filter: on a grainy 1080p frame a sixth of level 6's time
+  // for a quarter more bytes (bench/photo_bench.cpp), as a photo stalls its frame.
+  png_set_compression_level(png, level);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, w, h, 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t stride = static_cast<size_t>(w) * static_cast<size_t>(channels);
+  for (png_uint_32 y = 0; y < h; ++y) png_write_row(png, s.pixels + stride * y);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 std::set<std::string>& Reported() {
   static std::set<std::string> paths;
   return paths;
@@ -153,6 +204,28 @@ bool PngFile::Decode(const uint8_t* data, size_t size, PngImage& out, std::strin
       out.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] =
           Color32(p[0], p[1], p[2], p[3]);
     }
+  }
+  return true;
+}
+
+bool PngFile::Encode(int width, int height, int channels, const uint8_t* topFirst, std::vector<uint8_t>& out,
+                     std::string& error, int compressionLevel) {
+  out.clear();
+  if (width < 1 || height < 1 || (channels != 3 && channels != 4) || !topFirst || compressionLevel < 0 ||
+      compressionLevel > 9) {
+    error = "nothing to encode";
+    return false;
+  }
+  EncodeState s;
+  s.out = &out;
+  s.pixels = topFirst;
+  // Most frames compress to well under half; one reserve saves the early regrowth.
+  out.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels) / 4 + 1024);
+  if (!EncodeInto(s, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), channels,
+                  compressionLevel)) {
+    out.clear();
+    error = s.message;
+    return false;
   }
   return true;
 }

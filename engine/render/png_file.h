@@ -1,5 +1,5 @@
 #pragma once
-// PNG files through libpng. A reader now; any PNG code joins this file. Images of any
+// PNG files through libpng, read and written; any PNG code joins this file. Images of any
 // colour type and depth come out as 8-bit RGBA, bottom row first (the engine's order).
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,8 @@ class PngFile {
  public:
   // Refused before anything is allocated for the pixels.
   static constexpr int kMaxSide = 4096;
+  // zlib's level for writing.
+  static constexpr int kCompressionLevel = 1;
 
   // False with `error` set for a corrupt, truncated, unsupported or oversized image;
   // `out` is then left empty.
@@ -31,6 +33,11 @@ class PngFile {
   // `maxPixels` pixels in all.
   static bool Decode(const uint8_t* data, size_t size, PngImage& out, std::string& error, int maxSide,
                      uint64_t maxPixels);
+  // 8-bit pixels, `channels` 3 (RGB, colour type 2) or 4 (RGBA, type 6), packed row by row
+  // from the TOP (a PNG's order), into PNG bytes. False with `error` set on a failure;
+  // `out` is then empty.
+  static bool Encode(int width, int height, int channels, const uint8_t* topFirst, std::vector<uint8_t>& out,
+                     std::string& error, int compressionLevel = kCompressionLevel);
   // A texture with CPU pixels, or null; a file that fails is logged once (path and
   // reason) and left as it is.
   static std::unique_ptr<Texture2D> LoadTexture(const std::string& path);

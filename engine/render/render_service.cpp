@@ -16,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/shader.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/volume_manager.h"
@@ -391,6 +392,7 @@ void RenderService::OnRender() {
   SyncFrame();
   for (auto& cam : cameras())
     if (cam && cam->isActiveAndEnabled()) RenderCamera(*cam);
+  ScreenCapture::WritePending();
   FreeStalePool();
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/declare.h"
+#include "engine/render/back_buffer.h"
 #include "engine/render/png_file.h"
 
 namespace engine {
@@ -121,6 +124,8 @@ Ref<Texture2D> Texture2D::whiteTexture() {
   return white;
 }
 
+bool Texture2D::hasAlpha() const { return HasAlpha(format_); }
+
 void Texture2D::CheckReadable() const {
   if (!readable_)
     throw InvalidOperationException("Texture '" + name() +
@@ -192,6 +197,37 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
     throw ArgumentException("SetPixels32: " + std::to_string(colors.size()) + " colours for " +
                             std::to_string(pixels_.size()) + " pixels.");
   for (size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(Color(colors[i]));
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+  CheckReadable();
+  std::string why;
+  BackBuffer* screen = BackBuffer::Current(&why);
+  if (!screen) {
+    Debug::LogError("ReadPixels: nothing read, " + why + ".", this);
+    return;
+  }
+  const int sx = static_cast<int>(std::lround(source.x())), sy = static_cast<int>(std::lround(source.y()));
+  const int sw = static_cast<int>(std::lround(source.width())), sh = static_cast<int>(std::lround(source.height()));
+  // Clipped to the screen and to this texture; anything cut off is an error, as in the engine.
+  const int x0 = std::max({0, sx, sx - destX}), y0 = std::max({0, sy, sy - destY});
+  const long long x1 = std::min({static_cast<long long>(sx) + sw, static_cast<long long>(screen->width()),
+                                 static_cast<long long>(sx) - destX + width_});
+  const long long y1 = std::min({static_cast<long long>(sy) + sh, static_cast<long long>(screen->height()),
+                                 static_cast<long long>(sy) - destY + height_});
+  if (sw < 0 || sh < 0 || x0 != sx || y0 != sy || x1 != static_cast<long long>(sx) + sw ||
+      y1 != static_cast<long long>(sy) + sh)
+    Debug::LogError("ReadPixels: the rectangle (" + std::to_string(sx) + ", " + std::to_string(sy) + ", " +
+                        std::to_string(sw) + ", " + std::to_string(sh) + ") at (" + std::to_string(destX) + ", " +
+                        std::to_string(destY) + ") reaches outside the " + std::to_string(screen->width()) + " x " +
+                        std::to_string(screen->height()) + " screen or the " + std::to_string(width_) + " x " +
+                        std::to_string(height_) + " texture; only the part inside is read.",
+                    this);
+  for (long long y = y0; y < y1; ++y) {
+    const Color32* row = screen->Row(static_cast<int>(y));
+    Color* out = pixels_.data() + static_cast<size_t>(y - sy + destY) * static_cast<size_t>(width_);
+    for (long long x = x0; x < x1; ++x) out[x - sx + destX] = Stored(Color(row[x]));
+  }
 }
 
 bool Texture2D::Reinitialize(int width, int height) {

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
@@ -76,6 +77,8 @@ class Texture2D : public Texture {
   static Ref<Texture2D> whiteTexture();
 
   TextureFormat format() const { return format_; }
+  // Whether the format keeps an alpha channel (RGB24 does not).
+  bool hasAlpha() const;
   int mipmapCount() const { return mipmapCount_; }
   bool isReadable() const { return readable_; }
 
@@ -90,6 +93,10 @@ class Texture2D : public Texture {
   void SetPixels(const std::vector<Color>& colors);
   std::vector<Color32> GetPixels32() const;
   void SetPixels32(const std::vector<Color32>& colors);
+  // Copies the screen's back buffer rectangle `source` (pixels, from the bottom left) to
+  // (destX, destY). What falls outside the screen or the texture is logged as an error and
+  // not read; a screen too large for a back buffer reads nothing.
+  void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
   // Resizes and clears the pixels; false for a size below 1.
   bool Reinitialize(int width, int height);
 
@@ -98,6 +105,9 @@ class Texture2D : public Texture {
   int applyCount() const { return applyCount_; }
 
  private:
+  // Encoding reads the pixels in place: a copy of a large frame costs more than the encode.
+  friend class ImageConversion;
+
   size_t Index(int x, int y) const;
   void CheckReadable() const;
   Color Stored(const Color& c) const;
