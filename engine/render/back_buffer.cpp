@@ -42,16 +42,30 @@ BackBuffer* BackBuffer::Current(std::string* error) {
 void BackBuffer::Resize(int width, int height) {
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kBlack);
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  clears_.clear();
+}
+
+void BackBuffer::Paint() const {
+  if (pixels_.empty()) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), kBlack);
+  for (const Clear& c : clears_)
+    for (int row = c.y0; row < c.y1; ++row) {
+      Color32* p = pixels_.data() + static_cast<size_t>(row) * static_cast<size_t>(width_);
+      std::fill(p + c.x0, p + c.x1, c.colour);
+    }
+  clears_.clear();
 }
 
 Color32 BackBuffer::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlack;
+  Paint();
   return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
 void BackBuffer::SetPixel(int x, int y, const Color32& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Paint();
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = c;
 }
 
@@ -60,10 +74,11 @@ void BackBuffer::Fill(int x, int y, int width, int height, const Color32& c) {
   // In 64 bits: a rectangle near the int range must not wrap.
   const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, width_));
   const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + height, height_));
-  for (int row = y0; row < y1; ++row) {
-    Color32* p = pixels_.data() + static_cast<size_t>(row) * static_cast<size_t>(width_);
-    std::fill(p + x0, p + std::max(x0, x1), c);
-  }
+  if (x1 <= x0 || y1 <= y0) return;
+  // A clear of the whole screen hides every earlier one; many cameras a frame stay few.
+  if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) clears_.clear();
+  if (clears_.size() >= 16) Paint();
+  clears_.push_back({x0, y0, x1, y1, c});
 }
 
 }  // namespace engine
