@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/data/declare.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
